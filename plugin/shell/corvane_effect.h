@@ -1,0 +1,72 @@
+// Corvane's effect object: the VST 2 boundary around the tape-echo engine.
+// It connects the engine to the host callback (time information, automation,
+// MIDI) and to its editor, which it creates and owns.
+#pragma once
+
+#include "plugin/engine/corvane_engine.h"
+#include "plugin/vstbase/audio_effect.h"
+
+class CorvaneEditor;
+
+class CorvaneEffect : public AudioEffectX, private EngineHost {
+public:
+    explicit CorvaneEffect(vst2::audioMasterCallback audioMaster);
+    ~CorvaneEffect() override;
+
+    // Host-facing operations.
+    void setParameter(vst2::Int32 index, float value) override;
+    float getParameter(vst2::Int32 index) override;
+    void process(float** inputs, float** outputs, vst2::Int32 sampleFrames) override;
+    void processReplacing(float** inputs, float** outputs, vst2::Int32 sampleFrames) override;
+    vst2::Int32 getProgram() override;
+    void setProgram(vst2::Int32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(vst2::Int32 index, char* label) override;
+    void getParameterDisplay(vst2::Int32 index, char* text) override;
+    void getParameterName(vst2::Int32 index, char* text) override;
+    void suspend() override;
+    void resume() override;
+    vst2::Int32 processEvents(vst2::VstEvents* events) override;
+    bool getProgramNameIndexed(vst2::Int32 category, vst2::Int32 index, char* text) override;
+    bool copyProgram(vst2::Int32 destination) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) override;
+
+    // Editor-facing operations.
+    bool getClockLed() { return engine_.getClockLed(); }
+    int getDisplayDelay(bool raw) const { return engine_.getDisplayDelay(raw); }
+    void stepNumOrDecrease(float x) { engine_.stepNumOrDecrease(x); }
+    void stepDenOrIncrease(float x) { engine_.stepDenOrIncrease(x); }
+    void setTempoFromEditor(float x) { engine_.setTempoFromEditor(x); }
+    float getEnvelopePeak() const { return engine_.getEnvelopePeak(); }
+    void resetEnvelopePeak() { engine_.resetEnvelopePeak(); }
+    float getLfoDisplayPhase() const { return engine_.getLfoDisplayPhase(); }
+    float getTempo() const { return engine_.getTempo(); }
+    bool tempoShown() const { return engine_.tempoShown(); }
+    void clearTempoShown() { engine_.clearTempoShown(); }
+    bool delayClamped() const { return engine_.delayClamped(); }
+
+    CorvaneEditor* corvaneEditor() const;
+    const CorvaneEngine& engine() const { return engine_; }
+
+private:
+    // EngineHost: the engine's view of the host and the editor.
+    bool queryTempo(double& bpm) override;
+    bool querySongPosition(double& ppq) override;
+    void automate(int index, float value) override;
+    void parameterChanged(int index, float value) override;
+    void delayTimeTouched() override;
+    void delayClampedAtTop() override;
+    void tempoSetFromEditor() override;
+    void delayDisplayChanged() override;
+    void ratioDisplayChanged() override;
+    void delayStripsChanged() override;
+    void meterLevelReset() override;
+    int takeModeSwitchModifier() override;
+    int stepperStep(int stepper) override;
+
+    CorvaneEngine engine_;
+};
