@@ -1,0 +1,28 @@
+// The input anti-alias filter: a second-order Butterworth low-pass from the
+// bilinear transform, run as two identical sections in cascade.
+#pragma once
+
+class AntiAliasFilter {
+public:
+    struct History {
+        float x1, x2, y1, y2;
+    };
+
+    void design(float cutoff, float sampleRate);
+
+    float run(History& h, float x) const {
+        const float y = b0_ * x + b1_ * h.x1 + b2_ * h.x2 - a1_ * h.y1 - a2_ * h.y2;
+        h.x2 = h.x1;
+        h.x1 = x;
+        h.y2 = h.y1;
+        h.y1 = y;
+        return y;
+    }
+
+    float b0() const { return b0_; }
+    float a1() const { return a1_; }
+    float a2() const { return a2_; }
+
+private:
+    float b0_ = 1.0f, b1_ = 0.0f, b2_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;
+};

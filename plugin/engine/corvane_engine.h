@@ -1,0 +1,211 @@
+// The tape-echo engine: parameter model, programs, the per-sample tape path
+// with its modulation, the tempo clock and the loop freeze. Plain C++: the
+// VST 2 shell connects it to a host through EngineHost.
+//
+// Threads: setParameter and the other control operations run on the host's
+// user-interface thread, process on its audio thread; no locks are taken.
+// Control values cross as single atomics that the audio path reads once per
+// block; work that touches the tape (loop switching, filter redesign, delay
+// seating) is handed to the audio path through flags and done at a block
+// boundary.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "plugin/engine/anti_alias_filter.h"
+#include "plugin/engine/engine_host.h"
+#include "plugin/engine/factory_programs.h"
+#include "plugin/engine/parameters.h"
+
+class CorvaneEngine {
+public:
+    explicit CorvaneEngine(EngineHost& host);
+    CorvaneEngine(const CorvaneEngine&) = delete;
+    CorvaneEngine& operator=(const CorvaneEngine&) = delete;
+
+    // Fills the programs from the factory table and applies program 0; run
+    // once, after the editor exists.
+    void initialise();
+
+    // Lifecycle, driven by the host while it is not processing.
+    void resume(float hostSampleRate, long outputLatency);
+    void suspend();
+    void resetState();
+
+    // Parameters.
+    void setParameter(int index, float value);
+    void setParameterAutomated(int index, float value);
+    float getParameter(int index) const;
+    void getParameterDisplay(int index, char* text) const;
+    // MIDI control change (status, controller, value bytes).
+    void midiControlChange(unsigned char status, unsigned char controller, unsigned char value);
+
+    // Programs.
+    int getProgram() const { return currentProgram_; }
+    void setProgram(int program);
+    void setProgramName(const char* name);
+    void getProgramName(char* name) const;
+    bool getProgramNameIndexed(int index, char* name) const;
+    bool copyProgram(int destination);
+    const CorvaneProgram& program(int index) const { return programs_[index]; }
+
+    // Audio. Both read a sample's inputs before writing its outputs, so the
+    // buffers may be shared.
+    void process(const float* const* inputs, float* const* outputs, int frames);
+    void processReplacing(const float* const* inputs, float* const* outputs, int frames);
+
+    // Tempo clock.
+    void computeClockDelay();
+    void setTempoFromEditor(float x);
+    void stepNumOrDecrease(float x);
+    void stepDenOrIncrease(float x);
+    int getDisplayDelay(bool raw) const;
+    bool getClockLed();
+    float getTempo() const { return tempo_.load(std::memory_order_relaxed); }
+    bool tempoShown() const { return tempoShown_.load(std::memory_order_relaxed); }
+    void clearTempoShown() { tempoShown_.store(false, std::memory_order_relaxed); }
+    bool delayClamped() const { return delayClamped_.load(std::memory_order_relaxed); }
+
+    // Modulation display feeds.
+    float getEnvelopePeak() const { return envelopePeak_.load(std::memory_order_relaxed); }
+    void resetEnvelopePeak() { peakResetRequest_.store(true, std::memory_order_relaxed); }
+    float getLfoDisplayPhase() const { return lfoDisplayPhase_.load(std::memory_order_relaxed); }
+
+    // Inspection for tests and displays.
+    int sampleRate() const { return rate_; }
+    int tapeLength() const { return tapeLength_; }
+    int delayMs() const { return delayMs_.load(std::memory_order_relaxed); }
+    float tapeSpeed() const { return speed_.load(std::memory_order_relaxed); }
+    int levelWindow() const { return levelWindow_; }
+    int displayLatency() const { return displayLatency_; }
+    bool delayChangePending() const { return delayChanged_.load(std::memory_order_relaxed); }
+    bool loopArmed() const { return loopArmed_.load(std::memory_order_relaxed); }
+    bool loopPlaying() const { return loopPlaying_; }
+    int ringLength() const { return ringLength_; }
+    int loopLength() const { return loopLength_; }
+
+private:
+    template <bool Replacing>
+    void processBlock(const float* const* inputs, float* const* outputs, int frames);
+
+    // Parameter steps.
+    void setDelayTime(float v);
+    void setDoubleSpeed(float v);
+    void setManualSpeed(float v);
+    void setWaveform(float v);
+    void setRate(float v);
+    void setClockMode(float v);
+    void setNumerator(float v);
+    void setDenominator(float v);
+    void recomputePhaseStep();
+    float antiAliasCutoff(bool doubled, int rateThreshold) const;
+
+    // Tempo clock.
+    float clockDelay(int numIndex, int denIndex) const;
+    void searchClockRatio(int selector);
+    void stepClockIndex(std::atomic<int>& index, int size, int step, float x);
+    void stepDelay(int delta, float x);
+
+    // Audio-thread work at block boundaries.
+    void applyPendingLoopSwitch();
+    void loopOn();
+    void loopOff();
+    void seatDelay();
+    void setupLevelRings(int slots);
+    void allocateDisplayRings(int length);
+    void allocateTape();
+    void applyRateDependentCoefficients();
+
+    EngineHost& host_;
+
+    // --- Control state, written by the control operations.
+    std::atomic<float> stored_[kNumParams]{};
+    std::atomic<float> inputGainTarget_{0.0f}, outputGainTarget_{0.0f}, mixTarget_{0.0f}, feedbackTarget_{0.0f},
+        depthTarget_{0.0f};
+    std::atomic<int> delayMs_{2000};
+    std::atomic<bool> delayChanged_{false};
+    std::atomic<float> tapeFactor_{1.0f};
+    std::atomic<float> cutoff_{14000.0f};
+    std::atomic<float> baseSpeed_{1.0f};   // s0
+    std::atomic<float> speed_{1.0f};       // S, the current tape speed
+    std::atomic<float> lfoWeight_{0.0f}, envWeight_{1.0f};
+    std::atomic<bool> squareWave_{false};
+    float lfoFrequency_ = 0.1f;
+    std::atomic<float> phaseStep_{0.0f};
+    std::atomic<bool> hiCut_{false}, power_{false};
+    std::atomic<bool> delayPolarityPending_[2]{};
+    std::atomic<bool> feedbackPolarityPending_{false};
+    std::atomic<int> numIndex_{0}, denIndex_{0};
+    std::atomic<float> tempo_{120.0f};
+    std::atomic<bool> tempoShown_{false}, delayClamped_{false};
+    std::atomic<float> lastNumStep_{0.0f}, lastDenStep_{0.0f};
+    bool midiFineMode_ = false;
+    float fineBase_ = 0.0f;
+
+    // Loop freeze: requested and armed change at once; the tape geometry
+    // follows at the next block boundary.
+    enum LoopSwitch { kLoopNoSwitch, kLoopSwitchOn, kLoopSwitchOff };
+    std::atomic<bool> loopRequested_{false}, loopArmed_{false};
+    std::atomic<int> loopSwitch_{kLoopNoSwitch};
+
+    // Programs.
+    ProgramBank programs_{};
+    int currentProgram_ = 0;
+
+    // --- Audio state.
+    int rate_ = 44100;
+    float fs_ = 44100.0f;
+    int tapeLength_ = 0;
+    std::vector<float> tape_[2];
+    int ringLength_ = 0;
+    int writePos_ = 0, readPos_ = 0;
+    float delaySamples_ = 0.0f;  // Ds
+    float writeHistory_[2][4]{};
+    float readHistory_[2][4]{};
+    float writePhase_ = 0.0f;       // U
+    float readAccumulator_ = 0.0f;  // V
+    float tapeStep_ = 1.0f;         // k = 1/S of the previous sample
+
+    AntiAliasFilter antiAlias_;
+    float designedCutoff_ = 0.0f;
+    AntiAliasFilter::History antiAliasHistory_[2][2]{};
+
+    float levelRing_[2][16]{};
+    float levelSum_[2]{};
+    int levelSlots_ = 5, levelWindow_ = 4;
+    int levelWrite_ = 0, levelSubtract_ = 1;
+
+    float hiCutState_[2]{};
+    float feedbackValue_[2]{};
+    float previousDelayed_[2]{};
+    float delayPolarity_[2]{1.0f, 1.0f};
+    float feedbackPolarity_ = 1.0f;
+    float hiCutCoefficient_ = 0.0f, hiCutComplement_ = 0.0f;
+
+    float inputGain_ = 1.0f, outputGain_ = 1.0f, mix_ = 0.5f, feedback_ = 0.0f, depth_ = 0.0f;
+
+    float envelope_ = 0.0f;  // env_prev
+    float envelopeModulation_ = 0.0f, lfoOutput_ = 0.0f, lfoPhase_ = 0.0f;
+    float envelopeCoefficient_ = 0.0f, envelopeComplement_ = 0.0f;
+
+    bool loopPlaying_ = false;
+    int loopCount_ = 0;
+    float crossfade_ = 0.0f;
+    int loopLength_ = 0;
+    int tenMsSamples_ = 441;
+    float tenMsStep_ = 1.0f / 441.0f;
+    int ledWindow_ = 882;
+
+    float songPosition_ = 0.0f;
+
+    int displayLatency_ = 1024;
+    std::vector<float> lfoRing_, envelopeRing_;
+    std::vector<unsigned char> ledRing_;
+    int lfoRingPos_ = 0, envelopeRingPos_ = 0, ledRingPos_ = 0;
+    std::atomic<float> envelopePeak_{0.0f};
+    std::atomic<bool> peakResetRequest_{false};
+    std::atomic<float> lfoDisplayPhase_{0.0f};
+    std::atomic<bool> ledState_{false}, ledAcknowledged_{false};
+};

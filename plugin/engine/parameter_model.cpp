@@ -1,0 +1,321 @@
+// The parameter model: what a normalised value does to the engine, what
+// getParameter answers, the display texts and the MIDI controller mapping.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "plugin/engine/corvane_engine.h"
+#include "plugin/engine/text_format.h"
+
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+bool isSwitchValue(float v) { return v == 0.0f || v == 1.0f; }
+
+// Normalised values outside 0..1 are limited to it: far outside, the speed
+// terms could stop the tape transport.
+float limitNormalised(int index, float v) {
+    if (index < 0 || index >= kNumParams || isSwitch(index) || index == kDlyTime) return v;
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+}  // namespace
+
+void CorvaneEngine::setParameterAutomated(int index, float value) {
+    setParameter(index, value);
+    host_.automate(index, value);
+}
+
+void CorvaneEngine::setParameter(int index, float value) {
+    // A non-finite value would poison the engine for good: it is ignored,
+    // though the editor is still told, as for any call.
+    if (std::isfinite(value)) {
+        const float v = limitNormalised(index, value);
+        switch (index) {
+        case kInput:
+            stored_[kInput].store(v, kRelaxed);
+            inputGainTarget_.store(v * v * 4.0f, kRelaxed);
+            break;
+        case kOutput:
+            stored_[kOutput].store(v, kRelaxed);
+            outputGainTarget_.store(v * v * 4.0f, kRelaxed);
+            break;
+        case kMix:
+            stored_[kMix].store(v, kRelaxed);
+            mixTarget_.store(v, kRelaxed);
+            break;
+        case kDlyTime:
+            setDelayTime(value);  // passes the clamped value on to the editor
+            return;
+        case kDlyx2:
+            setDoubleSpeed(v);
+            break;
+        case kDlyInv:
+            if (isSwitchValue(v)) {
+                stored_[kDlyInv].store(v, kRelaxed);
+                delayPolarityPending_[0].store(true, kRelaxed);
+                delayPolarityPending_[1].store(true, kRelaxed);
+            }
+            break;
+        case kFbck:
+            stored_[kFbck].store(v, kRelaxed);
+            feedbackTarget_.store(v, kRelaxed);
+            break;
+        case kHiCut:
+            if (isSwitchValue(v)) {
+                stored_[kHiCut].store(v, kRelaxed);
+                hiCut_.store(v == 1.0f, kRelaxed);
+            }
+            break;
+        case kFbInv:
+            if (isSwitchValue(v)) {
+                stored_[kFbInv].store(v, kRelaxed);
+                feedbackPolarityPending_.store(true, std::memory_order_release);
+            }
+            break;
+        case kManVCO:
+            setManualSpeed(v);
+            break;
+        case kDepth:
+            stored_[kDepth].store(v, kRelaxed);
+            depthTarget_.store(v, kRelaxed);
+            setManualSpeed(stored_[kManVCO].load(kRelaxed));
+            break;
+        case kWaveform:
+            setWaveform(v);
+            break;
+        case kRate:
+            setRate(v);
+            break;
+        case kRptInf:
+            if (isSwitchValue(v)) {
+                stored_[kRptInf].store(v, kRelaxed);
+                if (v == 1.0f) {
+                    loopRequested_.store(true, kRelaxed);
+                    loopArmed_.store(stored_[kDlyClk].load(kRelaxed) == 0.0f, kRelaxed);
+                } else {
+                    loopRequested_.store(false, kRelaxed);
+                    loopArmed_.store(false, kRelaxed);
+                }
+                loopSwitch_.store(v == 1.0f ? kLoopSwitchOn : kLoopSwitchOff, std::memory_order_release);
+            }
+            break;
+        case kPower:
+            if (isSwitchValue(v)) {
+                stored_[kPower].store(v, kRelaxed);
+                power_.store(v == 1.0f, kRelaxed);
+            }
+            break;
+        case kDlyClk:
+            setClockMode(v);
+            break;
+        case kNum:
+            setNumerator(v);
+            break;
+        case kDen:
+            setDenominator(v);
+            break;
+        default:
+            break;
+        }
+    }
+    host_.parameterChanged(index, value);
+}
+
+void CorvaneEngine::setDelayTime(float v) {
+    host_.delayTimeTouched();
+    if (v < kDlyTimeMin) {
+        v = kDlyTimeMin;
+        delayClamped_.store(false, kRelaxed);
+    } else if (v > kDlyTimeMax) {
+        v = kDlyTimeMax;
+        delayClamped_.store(true, kRelaxed);
+        host_.delayClampedAtTop();
+    } else {
+        delayClamped_.store(false, kRelaxed);
+    }
+    if (!midiFineMode_) fineBase_ = v;
+    if (!loopArmed_.load(kRelaxed) && v != stored_[kDlyTime].load(kRelaxed)) {
+        stored_[kDlyTime].store(v, kRelaxed);
+        delayMs_.store(static_cast<int>(std::floor(static_cast<double>(v) * 3201.0)), kRelaxed);
+        delayChanged_.store(true, std::memory_order_release);
+    }
+    host_.parameterChanged(kDlyTime, v);
+}
+
+float CorvaneEngine::antiAliasCutoff(bool doubled, int rateThreshold) const {
+    if (rate_ <= rateThreshold) return fs_ * (doubled ? 6.0f : 14.0f) / 44.1f;
+    return doubled ? 6000.0f : 14000.0f;
+}
+
+void CorvaneEngine::setDoubleSpeed(float v) {
+    if (isSwitchValue(v)) stored_[kDlyx2].store(v, kRelaxed);
+    const bool doubled = stored_[kDlyx2].load(kRelaxed) != 0.0f;
+    const float factor = doubled ? 2.0f : 1.0f;
+    tapeFactor_.store(factor, kRelaxed);
+    // The filter is redesigned by the audio path before its next sample.
+    cutoff_.store(antiAliasCutoff(doubled, 28000), kRelaxed);
+    speed_.store(baseSpeed_.load(kRelaxed) * factor, kRelaxed);
+    host_.delayDisplayChanged();
+}
+
+void CorvaneEngine::setManualSpeed(float v) {
+    stored_[kManVCO].store(v, kRelaxed);
+    const float s0 = (1.0f - stored_[kDepth].load(kRelaxed)) * (v - 0.5f) + 1.0f;
+    baseSpeed_.store(s0, kRelaxed);
+    speed_.store(s0 * tapeFactor_.load(kRelaxed), kRelaxed);
+}
+
+void CorvaneEngine::setWaveform(float v) {
+    stored_[kWaveform].store(v, kRelaxed);
+    const float lfoWeight = std::fabs(v - 0.5f);
+    lfoWeight_.store(lfoWeight, kRelaxed);
+    envWeight_.store(1.0f - 2.0f * lfoWeight, kRelaxed);
+    squareWave_.store(v >= 0.5f, kRelaxed);
+}
+
+void CorvaneEngine::setRate(float v) {
+    stored_[kRate].store(v, kRelaxed);
+    lfoFrequency_ = static_cast<float>(std::pow(100.0, static_cast<double>(v))) * 0.1f;
+    recomputePhaseStep();
+}
+
+void CorvaneEngine::recomputePhaseStep() {
+    const float samplesPerCycle = fs_ / lfoFrequency_;
+    phaseStep_.store(kTwoPi / samplesPerCycle, kRelaxed);
+}
+
+void CorvaneEngine::setClockMode(float v) {
+    const int selector = host_.takeModeSwitchModifier();
+    if (isSwitchValue(v)) stored_[kDlyClk].store(v, kRelaxed);
+    if (stored_[kDlyClk].load(kRelaxed) == 0.0f) {
+        if (v == 0.0f) {
+            tempoShown_.store(false, kRelaxed);
+            delayChanged_.store(true, std::memory_order_release);
+        }
+        return;
+    }
+    tempoShown_.store(false, kRelaxed);
+    searchClockRatio(selector);
+    setParameter(kNum, (static_cast<float>(numIndex_.load(kRelaxed)) + 0.5f) / 5.0f);
+    setParameter(kDen, (static_cast<float>(denIndex_.load(kRelaxed)) + 0.5f) / 13.0f);
+}
+
+void CorvaneEngine::setNumerator(float v) {
+    stored_[kNum].store(v, kRelaxed);
+    // Limited so that no value reads past the ratio table.
+    numIndex_.store(std::clamp(static_cast<int>(v * 4.0f + 0.5f), 0, kNumeratorCount - 1), kRelaxed);
+    if (stored_[kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
+}
+
+void CorvaneEngine::setDenominator(float v) {
+    stored_[kDen].store(v, kRelaxed);
+    denIndex_.store(std::clamp(static_cast<int>(v * 12.0f + 0.5f), 0, kDenominatorCount - 1), kRelaxed);
+    if (stored_[kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
+}
+
+float CorvaneEngine::getParameter(int index) const {
+    if (index >= 0 && index < kNumParams) {
+        if (index == kDlyTime) return (static_cast<float>(delayMs_.load(kRelaxed)) + 0.5f) / 3201.0f;
+        return stored_[index].load(kRelaxed);
+    }
+    switch (index) {
+    case kNumeratorValue:
+        return kNumerators[numIndex_.load(kRelaxed)];
+    case kDenominatorValue:
+        return kDenominators[denIndex_.load(kRelaxed)];
+    case kLastNumStep:
+        return lastNumStep_.load(kRelaxed);
+    case kLastDenStep:
+        return lastDenStep_.load(kRelaxed);
+    default:
+        return 0.0f;
+    }
+}
+
+void CorvaneEngine::getParameterDisplay(int index, char* text) const {
+    using namespace textformat;
+    const float v = index >= 0 && index < kNumParams ? stored_[index].load(kRelaxed) : 0.0f;
+    switch (index) {
+    case kInput:
+    case kOutput:
+        dbText(v * v * 4.0f, text);
+        break;
+    case kMix: {
+        const int dry = static_cast<int>((1.0f - v) * 100.0f);
+        if (dry == 100)
+            std::strcpy(text, "dry");
+        else if (dry == 0)
+            std::strcpy(text, "wet");
+        else
+            std::sprintf(text, "dry:%d - %d:wet", dry, 100 - dry);
+        break;
+    }
+    case kDlyTime:
+        integerText(static_cast<int>(static_cast<float>(delayMs_.load(kRelaxed)) + 0.5f), text);
+        break;
+    case kDlyx2:
+    case kDlyInv:
+    case kFbInv:
+    case kRptInf:
+    case kPower:
+        std::strcpy(text, v != 0.0f ? "on" : "off");
+        break;
+    case kHiCut:
+        std::strcpy(text, hiCut_.load(kRelaxed) ? "on" : "off");
+        break;
+    case kFbck:
+        dbText(v, text);
+        break;
+    case kManVCO:
+        decimalText(v + 0.5f, text);
+        break;
+    case kDepth:
+        integerText(static_cast<int>(v * 100.0f), text);
+        break;
+    case kWaveform:
+        if (v == 0.0f)
+            std::strcpy(text, "sin");
+        else if (v > 0.0f && v < 0.5f)
+            std::sprintf(text, "sin:%d - %d:env", static_cast<int>(100.0f - 200.0f * v), static_cast<int>(200.0f * v));
+        else if (v == 0.5f)
+            std::strcpy(text, "env");
+        else if (v > 0.5f && v < 1.0f)
+            std::sprintf(text, "env:%d <> %d:sqr", static_cast<int>(200.0f - 200.0f * v),
+                         static_cast<int>(200.0f * v - 100.0f));
+        else if (v >= 1.0f)
+            std::strcpy(text, "sqr");
+        break;
+    case kRate:
+        decimalText(lfoFrequency_, text);
+        break;
+    case kDlyClk:
+        std::strcpy(text, v != 0.0f ? "clk" : "dly");
+        break;
+    case kNum:
+        std::sprintf(text, "%1.0f", static_cast<double>(kNumerators[numIndex_.load(kRelaxed)]));
+        break;
+    case kDen:
+        std::sprintf(text, "%.0f", static_cast<double>(kDenominators[denIndex_.load(kRelaxed)]));
+        break;
+    default:
+        break;
+    }
+}
+
+void CorvaneEngine::midiControlChange(unsigned char status, unsigned char controller, unsigned char value) {
+    // Channel control changes only: system messages (0xF0..0xFF) would pass
+    // a plain mask test and move parameters.
+    if (status < 0xB0 || status > 0xBF || controller > 127 || value > 127) return;
+    const float x = static_cast<float>(value) / 127.0f;
+    if (controller >= 102 && controller <= 105) {
+        setParameterAutomated(controller - 102, x);
+    } else if (controller == 106) {
+        midiFineMode_ = true;
+        setParameterAutomated(kDlyTime, (x - 0.5f) / 127.0f + fineBase_);
+    } else if (controller >= 107 && controller <= 118) {
+        setParameterAutomated(controller - 103, x);
+    }
+}

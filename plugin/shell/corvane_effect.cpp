@@ -1,0 +1,190 @@
+#include "plugin/shell/corvane_effect.h"
+
+#include <cstring>
+
+#include "plugin/editor/corvane_editor.h"
+#include "plugin/shell/tick_count.h"
+
+namespace {
+
+constexpr const char* kEffectName = "Corvane";
+constexpr const char* kProductString = "Corvane - leading delay plug-in";
+constexpr const char* kVendorString = "www.pellion.example";
+
+}  // namespace
+
+CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), engine_(*this) {
+    setNumInputs(2);
+    setNumOutputs(2);
+    setUniqueID(vst2::fourCharCode("RX58"));
+    canMono();
+    canProcessReplacing();
+    setEditor(new CorvaneEditor(this));
+    engine_.initialise();
+}
+
+CorvaneEffect::~CorvaneEffect() = default;
+
+CorvaneEditor* CorvaneEffect::corvaneEditor() const { return static_cast<CorvaneEditor*>(editor); }
+
+// --- Parameters and programs.
+
+void CorvaneEffect::setParameter(vst2::Int32 index, float value) { engine_.setParameter(index, value); }
+
+float CorvaneEffect::getParameter(vst2::Int32 index) { return engine_.getParameter(index); }
+
+vst2::Int32 CorvaneEffect::getProgram() { return engine_.getProgram(); }
+
+void CorvaneEffect::setProgram(vst2::Int32 program) {
+    engine_.setProgram(program);
+    curProgram = engine_.getProgram();
+}
+
+void CorvaneEffect::setProgramName(char* name) { engine_.setProgramName(name); }
+
+void CorvaneEffect::getProgramName(char* name) { engine_.getProgramName(name); }
+
+bool CorvaneEffect::getProgramNameIndexed(vst2::Int32, vst2::Int32 index, char* text) {
+    return engine_.getProgramNameIndexed(index, text);
+}
+
+bool CorvaneEffect::copyProgram(vst2::Int32 destination) { return engine_.copyProgram(destination); }
+
+void CorvaneEffect::getParameterLabel(vst2::Int32 index, char* label) {
+    if (index >= 0 && index < kNumParams && kParameterLabels[index]) std::strcpy(label, kParameterLabels[index]);
+}
+
+void CorvaneEffect::getParameterDisplay(vst2::Int32 index, char* text) { engine_.getParameterDisplay(index, text); }
+
+void CorvaneEffect::getParameterName(vst2::Int32 index, char* text) {
+    if (index >= 0 && index < kNumParams) std::strcpy(text, kParameterNames[index]);
+}
+
+bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) {
+    using namespace vst2;
+    if (index == kDlyTime) {
+        p->stepFloat = 1.0f / 3200.0f;
+        p->flags = kVstParameterUsesFloatStep;
+        return true;
+    }
+    int maxInteger;
+    if (isSwitch(index)) {
+        p->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        maxInteger = 1;
+    } else if (index == kNum || index == kDen) {
+        p->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        maxInteger = index == kNum ? kNumeratorCount - 1 : kDenominatorCount - 1;
+    } else {
+        return false;
+    }
+    p->minInteger = 0;
+    p->maxInteger = maxInteger;
+    p->stepInteger = 1;
+    p->largeStepInteger = 1;
+    return true;
+}
+
+vst2::Int32 CorvaneEffect::processEvents(vst2::VstEvents* events) {
+    for (vst2::Int32 i = 0; i < events->numEvents; ++i) {
+        const vst2::VstEvent* event = events->events[i];
+        if (!event || event->type != vst2::kVstMidiType) continue;
+        const auto* midi = reinterpret_cast<const vst2::VstMidiEvent*>(event);
+        engine_.midiControlChange(static_cast<unsigned char>(midi->midiData[0]),
+                                  static_cast<unsigned char>(midi->midiData[1]),
+                                  static_cast<unsigned char>(midi->midiData[2]));
+    }
+    return 1;
+}
+
+bool CorvaneEffect::getEffectName(char* name) {
+    std::strcpy(name, kEffectName);
+    return true;
+}
+
+bool CorvaneEffect::getVendorString(char* text) {
+    std::strcpy(text, kVendorString);
+    return true;
+}
+
+bool CorvaneEffect::getProductString(char* text) {
+    std::strcpy(text, kProductString);
+    return true;
+}
+
+// --- Lifecycle and audio.
+
+void CorvaneEffect::resume() {
+    wantEvents();
+    engine_.resume(sampleRate, static_cast<long>(getOutputLatency()));
+}
+
+void CorvaneEffect::suspend() { engine_.suspend(); }
+
+void CorvaneEffect::process(float** inputs, float** outputs, vst2::Int32 sampleFrames) {
+    engine_.process(inputs, outputs, sampleFrames);
+}
+
+void CorvaneEffect::processReplacing(float** inputs, float** outputs, vst2::Int32 sampleFrames) {
+    engine_.processReplacing(inputs, outputs, sampleFrames);
+}
+
+// --- The engine's host: time information, automation and the editor.
+
+bool CorvaneEffect::queryTempo(double& bpm) {
+    const vst2::VstTimeInfo* info = getTimeInfo(vst2::kVstTempoValid);
+    if (!info) return false;
+    bpm = info->tempo;
+    return true;
+}
+
+bool CorvaneEffect::querySongPosition(double& ppq) {
+    const vst2::VstTimeInfo* info = getTimeInfo(vst2::kVstPpqPosValid);
+    if (!info) return false;
+    ppq = info->ppqPos;
+    return true;
+}
+
+void CorvaneEffect::automate(int index, float value) { callHost(vst2::audioMasterAutomate, index, 0, nullptr, value); }
+
+void CorvaneEffect::parameterChanged(int index, float value) {
+    if (CorvaneEditor* e = corvaneEditor()) e->setParameter(index, value);
+}
+
+void CorvaneEffect::delayTimeTouched() {
+    if (CorvaneEditor* e = corvaneEditor()) e->blinkSince.store(tickCount(), std::memory_order_relaxed);
+}
+
+void CorvaneEffect::delayClampedAtTop() {
+    if (CorvaneEditor* e = corvaneEditor()) e->blinkBlank.store(false, std::memory_order_relaxed);
+}
+
+void CorvaneEffect::tempoSetFromEditor() {
+    if (CorvaneEditor* e = corvaneEditor()) e->tempoShownSince.store(tickCount(), std::memory_order_relaxed);
+}
+
+void CorvaneEffect::delayDisplayChanged() {
+    if (CorvaneEditor* e = corvaneEditor()) e->updateDelayDisplay();
+}
+
+void CorvaneEffect::ratioDisplayChanged() {
+    if (CorvaneEditor* e = corvaneEditor()) e->updateRatioDisplay();
+}
+
+void CorvaneEffect::delayStripsChanged() {
+    if (CorvaneEditor* e = corvaneEditor()) e->updateDelayStrips();
+}
+
+void CorvaneEffect::meterLevelReset() {
+    if (CorvaneEditor* e = corvaneEditor()) e->setMeterLevel(0.0f);
+}
+
+int CorvaneEffect::takeModeSwitchModifier() {
+    CorvaneEditor* e = corvaneEditor();
+    return e ? e->takeModifierCode() : 0;
+}
+
+int CorvaneEffect::stepperStep(int stepper) {
+    CorvaneEditor* e = corvaneEditor();
+    return e ? static_cast<int>(e->getStep(stepper)) : 1;
+}

@@ -1,0 +1,8 @@
+#include "plugin/shell/module_handle.h"
+
+namespace {
+void* handle = nullptr;
+}
+
+void setModuleHandle(void* h) { handle = h; }
+void* moduleHandle() { return handle; }

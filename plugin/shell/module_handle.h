@@ -1,0 +1,6 @@
+// The plug-in module's own handle (an HMODULE on Windows), recorded when the
+// library loads; the editor loads its bitmaps from it.
+#pragma once
+
+void setModuleHandle(void* handle);
+void* moduleHandle();
