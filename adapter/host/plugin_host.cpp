@@ -1,0 +1,367 @@
+#include "adapter/host/plugin_host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "adapter/host/fault_guard.h"
+#include "adapter/host/host_timer_list.h"
+#include "adapter/host/message_box.h"
+#include "adapter/host/plugin_name.h"
+
+namespace ambrel {
+namespace {
+
+constexpr vst2::Int32 kIdentifyAnswer = vst2::fourCharCode("NvEf");
+constexpr vst2::IntPtr kHostId = vst2::fourCharCode("TEST");
+constexpr float kLoadRate = 44100.0f;
+constexpr vst2::IntPtr kLoadBlockSize = 128;
+constexpr std::int32_t kLoadFrames = 1024;
+
+// Copies at most size - 1 characters and terminates; the bytes after the
+// terminator stay as they were.
+void CopyText(char* target, const char* source, int size) {
+    int i = 0;
+    for (; i < size - 1 && source[i]; ++i) target[i] = source[i];
+    target[i] = '\0';
+}
+
+}  // namespace
+
+PluginHost::PluginHost(PluginHostOwner* owner) : filter(owner) {
+    fixedBlocks = filter && filter->FixedBlocks();
+    timerId = system::StartTimer(kIdleMilliseconds, &IdleTimerProc);
+    HostTimerList::Add(timerId, this);
+}
+
+PluginHost::~PluginHost() {
+    system::StopTimer(timerId);
+    HostTimerList::Remove(timerId, this);
+    programNames.clear();
+    Unload();
+}
+
+void PluginHost::IdleTimerProc(system::TimerId id) {
+    for (PluginHost* host : HostTimerList::HostsOf(id)) host->Idle();
+}
+
+vst2::IntPtr PluginHost::Dispatch(vst2::AEffect* target, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
+                                  void* ptr, float opt) {
+    return target->dispatcher(target, opcode, index, value, ptr, opt);
+}
+
+vst2::IntPtr PluginHost::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt) {
+    return Dispatch(effect.load(), opcode, index, value, ptr, opt);
+}
+
+bool PluginHost::HasDispatcher() const {
+    vst2::AEffect* open = effect.load();
+    return open && open->dispatcher;
+}
+
+bool PluginHost::IsParameter(std::int32_t index) const {
+    vst2::AEffect* open = effect.load();
+    return open && index >= 0 && index < open->numParams;
+}
+
+bool PluginHost::IsCachedProgram(std::int32_t index) const {
+    return index >= 0 && index < numPrograms && static_cast<std::size_t>(index) < programNames.size();
+}
+
+void PluginHost::MarkStateChanged() {
+    if (filter) filter->MarkStateChanged();
+}
+
+// ---- Loading and unloading ----
+
+struct PluginHost::LoadContext {
+    PluginHost* host;
+    const char* path;
+};
+
+void PluginHost::LoadGuarded(void* context) {
+    auto* load = static_cast<LoadContext*>(context);
+    load->host->LoadSteps(load->path);
+}
+
+// A fault inside the plug-in ends Load where it happened, silently; what was
+// set up before stays.
+void PluginHost::Load(const char* path) {
+    LoadContext context{this, path};
+    RunGuarded(&LoadGuarded, &context);
+}
+
+void PluginHost::RejectModule(const char* text, const char* caption) {
+    ShowMessage(text, caption, MessageStyle::systemModal);
+    system::FreeModule(module);
+    module = nullptr;
+}
+
+// Runs under the fault guard: no local here may need its destructor.
+void PluginHost::LoadSteps(const char* path) {
+    while (busy.load()) system::YieldProcessor();
+    if (loaded) Unload();
+
+    CopyText(pluginPath, path ? path : "", kPathSize);
+    module = system::LoadModule(pluginPath);
+    effect.store(nullptr);
+    if (!module) return;
+
+    entryPoint = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module, "main"));
+    if (!entryPoint) entryPoint = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module, "Main"));
+    if (!entryPoint) {
+        RejectModule("Not a valid VST plug-in (bad entry point)", "Ostrander Error");
+        return;
+    }
+    vst2::AEffect* record = entryPoint(hostCallback);
+    if (!record || !record->dispatcher) {
+        RejectModule("Not a valid VST plug-in (invalid effect)", "Ostrander Error");
+        return;
+    }
+    record->resvd1 = reinterpret_cast<vst2::IntPtr>(this);
+    if (record->magic != vst2::kEffectMagic) {
+        RejectModule("Not a valid VST plug-in (bad magic)", "Error");
+        return;
+    }
+
+    Dispatch(record, vst2::effOpen);
+    Dispatch(record, vst2::effSetSampleRate, 0, 0, nullptr, kLoadRate);
+    Dispatch(record, vst2::effSetBlockSize, 0, kLoadBlockSize);
+    loaded = true;
+
+    canReplacing = (record->flags & vst2::effFlagsCanReplacing) != 0 && record->processReplacing;
+    usesChunks = (record->flags & vst2::effFlagsProgramChunks) != 0;
+    uniqueId = record->uniqueID;
+
+    if (static_cast<vst2::Int32>(Dispatch(record, vst2::effIdentify)) == kIdentifyAnswer) {
+        Dispatch(record, vst2::effSetProgram, 0, 0);
+        Dispatch(record, vst2::effMainsChanged, 0, 1);
+    }
+    numInputs = record->numInputs;
+    numOutputs = record->numOutputs;
+
+    channelCount = std::max({numInputs, numOutputs, 2});
+    primaryScratch.Create(channelCount);
+    secondaryScratch.Create(channelCount);
+    channelPointers.assign(static_cast<std::size_t>(channelCount), nullptr);
+
+    numPrograms = std::max(record->numPrograms, 0);
+    programNames.assign(static_cast<std::size_t>(numPrograms), {});
+    for (std::int32_t i = 0; i < numPrograms; ++i) {
+        Dispatch(record, vst2::effSetProgram, i, i);
+        Dispatch(record, vst2::effGetProgramName, i, i, programNames[static_cast<std::size_t>(i)].data());
+    }
+    Dispatch(record, vst2::effSetProgram, 0, 0);
+
+    PluginNameFromPath(pluginPath, pluginName, kPathSize);
+
+    effect.store(record);
+    preparedFrames = kLoadFrames;
+    SetStreamFormat(1, static_cast<std::int32_t>(kLoadRate), kLoadFrames);
+    Dispatch(vst2::effMainsChanged, 0, 0);
+    closingEffect = record;
+}
+
+void PluginHost::ReleasePendingModule() {
+    if (system::ModuleHandle pending = pendingModule.exchange(nullptr)) system::FreeModule(pending);
+}
+
+void PluginHost::Unload() {
+    if (editorOpen) CloseEditor();
+    if (effect.load()) {
+        effect.store(nullptr);  // the next Process finds nothing to run
+        if (module) {
+            // A Process that saw the effect before it was cleared still runs
+            // the plug-in: it must not be closed under it.
+            while (busy.load()) system::YieldProcessor();
+            if (closingEffect && closingEffect->dispatcher) {
+                CloseEditor();
+                Dispatch(closingEffect, vst2::effClose);
+            }
+            pendingModule.store(module);
+            module = nullptr;
+            if (!busy.load()) ReleasePendingModule();  // else the running Process frees it
+        }
+    } else if (module) {
+        // A fault ended Load before the plug-in was fully open.
+        system::FreeModule(module);
+        module = nullptr;
+    }
+    primaryScratch.Free();
+    secondaryScratch.Free();
+    channelPointers.clear();
+    channelPointers.shrink_to_fit();
+}
+
+// ---- Stream format and transport ----
+
+void PluginHost::SetStreamFormat(std::int32_t, std::int32_t rate, std::int32_t frames) {
+    const bool open = HasDispatcher();
+    if (open) {
+        Dispatch(vst2::effMainsChanged, 0, 0);
+        Dispatch(vst2::effSetSampleRate, 0, rate, nullptr, static_cast<float>(rate));
+        Dispatch(vst2::effSetBlockSize, 0, fixedBlocks ? kFixedBlock : frames);
+    }
+    const std::int32_t length = fixedBlocks ? kFixedBlock : std::max(frames, 1);
+    const int channels = std::min(std::max({numInputs, numOutputs, 2}), primaryScratch.Count());
+    for (int ch = 0; ch < channels; ++ch) {
+        channelPointers[static_cast<std::size_t>(ch)] = primaryScratch.Reallocate(ch, length);
+        secondaryScratch.Reallocate(ch, length);
+    }
+    preparedFrames = length;
+    sampleRate = rate;
+    if (open) Dispatch(vst2::effMainsChanged, 0, 1);
+}
+
+void PluginHost::Resume() {
+    if (!effect.load()) return;
+    primaryScratch.Clear(kFixedBlock);
+    secondaryScratch.Clear(kFixedBlock);
+    Dispatch(vst2::effMainsChanged, 0, 1);
+    carry = 0;
+}
+
+void PluginHost::Suspend() {
+    if (effect.load()) Dispatch(vst2::effMainsChanged, 0, 0);
+}
+
+// ---- Idle and automation gestures ----
+
+void PluginHost::Idle() {
+    vst2::AEffect* open = effect.load();
+    if (editorOpen && open && open->dispatcher && (open->flags & vst2::effFlagsHasEditor))
+        Dispatch(open, vst2::effEditIdle);
+    if (captureCountdown != 0) {
+        --captureCountdown;
+        if (captureCountdown == 0 && capturedParameter >= 0) {
+            if (ParameterCapture* callback = filter ? filter->UiCallback() : nullptr)
+                callback->ParamsEndCapture(capturedParameter);
+            capturedParameter = -1;
+        }
+    }
+}
+
+void PluginHost::Automate(std::int32_t index, float value) {
+    if (settingParameter || !IsParameter(index)) return;
+    ParameterCapture* callback = filter ? filter->UiCallback() : nullptr;
+    if (!callback) return;
+    if (capturedParameter >= 0 && capturedParameter != index) {
+        callback->ParamsEndCapture(capturedParameter);
+        capturedParameter = -1;
+    }
+    if (capturedParameter < 0) {
+        callback->ParamsBeginCapture(index);
+        capturedParameter = index;
+    }
+    callback->ParamsChanged(index, value);
+    captureCountdown = kCaptureIdleTicks;
+}
+
+// ---- Programs, chunks and parameters ----
+
+std::int32_t PluginHost::GetNumPrograms() { return effect.load() ? numPrograms : 0; }
+
+void PluginHost::SetProgram(std::int32_t index) {
+    vst2::AEffect* open = effect.load();
+    if (open && index >= 0 && index < open->numPrograms) Dispatch(open, vst2::effSetProgram, index, index);
+    if (filter) filter->RepaintPage(true);
+    if (genericPanel)
+        for (std::int32_t j = 0; j < GetNumParams(); ++j) genericPanel->UpdateParameter(j, GetParameter(j));
+}
+
+std::int32_t PluginHost::GetProgram() {
+    return effect.load() ? static_cast<std::int32_t>(Dispatch(vst2::effGetProgram)) : 0;
+}
+
+void PluginHost::GetProgramName(std::int32_t index, char* name) {
+    if (IsCachedProgram(index))
+        std::memcpy(name, programNames[static_cast<std::size_t>(index)].data(), kProgramNameSize);
+    else
+        name[0] = '\0';
+}
+
+void PluginHost::SetProgramName(std::int32_t index, char* name) {
+    if (IsCachedProgram(index)) CopyText(programNames[static_cast<std::size_t>(index)].data(), name, kProgramNameSize);
+    if (effect.load())
+        Dispatch(vst2::effSetProgramName, index, index, name);
+    else
+        name[0] = '\0';
+    MarkStateChanged();
+}
+
+void PluginHost::SetChunk(bool isPreset, std::int32_t size, void* data) {
+    if (effect.load()) Dispatch(vst2::effSetChunk, isPreset ? 1 : 0, size, data);
+}
+
+std::int32_t PluginHost::GetChunk(bool isPreset, void** data) {
+    if (!effect.load() || !data) return 0;
+    *data = nullptr;
+    return static_cast<std::int32_t>(Dispatch(vst2::effGetChunk, isPreset ? 1 : 0, 0, data));
+}
+
+std::int32_t PluginHost::GetNumParams() {
+    vst2::AEffect* open = effect.load();
+    return open ? open->numParams : 0;
+}
+
+float PluginHost::GetParameter(std::int32_t index) {
+    vst2::AEffect* open = effect.load();
+    if (!IsParameter(index) || !open->getParameter) return 0.0f;
+    return open->getParameter(open, index);
+}
+
+void PluginHost::GetParameterName(std::int32_t index, char* text) {
+    if (IsParameter(index)) Dispatch(vst2::effGetParamName, index, 0, text);
+}
+
+void PluginHost::GetParameterDisplay(std::int32_t index, char* text) {
+    if (IsParameter(index)) Dispatch(vst2::effGetParamDisplay, index, 0, text);
+}
+
+void PluginHost::GetParameterLabel(std::int32_t index, char* text) {
+    if (IsParameter(index)) Dispatch(vst2::effGetParamLabel, index, 0, text);
+}
+
+void PluginHost::SetParameter(std::int32_t index, float value) {
+    settingParameter = true;
+    vst2::AEffect* open = effect.load();
+    if (IsParameter(index) && open->setParameter) {
+        open->setParameter(open, index, value);
+        if (genericPanel) genericPanel->UpdateParameter(index, value);
+    }
+    settingParameter = false;
+    MarkStateChanged();
+}
+
+vst2::VstTimeInfo* PluginHost::GetTimeInfo(std::int32_t) { return nullptr; }
+
+// ---- Host callback ----
+
+vst2::IntPtr VST2_CALL PluginHost::HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
+                                               vst2::IntPtr value, void*, float opt) {
+    // resvd1 carries the host once Load has stored it; the entry point itself
+    // calls before that.
+    PluginHost* host = effect ? reinterpret_cast<PluginHost*>(effect->resvd1) : nullptr;
+    switch (opcode) {
+        case vst2::audioMasterAutomate:
+            if (host) {
+                host->Automate(index, opt);
+                host->MarkStateChanged();
+            }
+            return 0;
+        case vst2::audioMasterVersion:
+            return 2;
+        case vst2::audioMasterCurrentId:
+            return kHostId;
+        case vst2::audioMasterIdle:
+            if (host) host->Idle();
+            return 0;
+        case vst2::audioMasterPinConnected:
+            return index < 2 ? 0 : 1;
+        case vst2::audioMasterGetTime:
+            return reinterpret_cast<vst2::IntPtr>(host ? host->GetTimeInfo(static_cast<std::int32_t>(value)) : nullptr);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace ambrel

@@ -1,0 +1,152 @@
+// PluginHost: Ambrel's VST 2 host for one plug-in instance. It loads the
+// plug-in library, opens and prepares the effect, caches its program names,
+// drives its processing (normal or in fixed 128-frame blocks), answers its
+// host callback and forwards its parameter changes to the application as
+// capture gestures. Every other part of Ambrel reaches the plug-in through
+// these operations only.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "adapter/host/plugin_host_owner.h"
+#include "adapter/host/scratch_channels.h"
+#include "adapter/host/system_services.h"
+#include "vst2/vst2.h"
+
+namespace ambrel {
+
+class EditorFrame;  // the window holding the plug-in's editor (property page side)
+
+class PluginHost {
+public:
+    static constexpr int kPathSize = 260;
+    static constexpr int kProgramNameSize = 64;
+    static constexpr int kFixedBlock = 128;
+    static constexpr int kMaxBlockEvents = 512;
+    static constexpr unsigned kIdleMilliseconds = 40;
+    static constexpr int kCaptureIdleTicks = 5;
+
+    // `owner` is the filter (may be null in tools and tests: no automation
+    // callback, no page, normal block mode).
+    explicit PluginHost(PluginHostOwner* owner);
+    virtual ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    virtual void Load(const char* path);
+    virtual void Unload();
+    // The editor side lives with the property page (plugin_host_editor.cpp).
+    virtual void OpenEditor(void* parentWindow);
+    virtual void CloseEditor();
+    virtual void SetStreamFormat(std::int32_t reserved, std::int32_t rate, std::int32_t frames);
+    virtual void Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
+    virtual void Idle();
+    virtual void Resume();
+    virtual void Suspend();
+    virtual void Automate(std::int32_t index, float value);
+    virtual std::int32_t GetNumPrograms();
+    virtual void SetProgram(std::int32_t index);
+    virtual std::int32_t GetProgram();
+    virtual void GetProgramName(std::int32_t index, char* name);  // name: 64 bytes
+    virtual void SetProgramName(std::int32_t index, char* name);
+    virtual void SetChunk(bool isPreset, std::int32_t size, void* data);
+    virtual std::int32_t GetChunk(bool isPreset, void** data);
+    virtual std::int32_t GetNumParams();
+    virtual float GetParameter(std::int32_t index);
+    virtual void GetParameterName(std::int32_t index, char* text);
+    virtual void GetParameterDisplay(std::int32_t index, char* text);
+    virtual void GetParameterLabel(std::int32_t index, char* text);
+    virtual void SetParameter(std::int32_t index, float value);
+    virtual void LoadPreset(std::FILE* stream);
+    virtual void LoadBank(std::FILE* stream);
+    virtual void SavePreset(std::FILE* stream);
+    virtual void SaveBank(std::FILE* stream);
+    virtual vst2::VstTimeInfo* GetTimeInfo(std::int32_t flags);
+
+    // The host callback given to the plug-in's entry point.
+    static vst2::IntPtr VST2_CALL HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
+                                              vst2::IntPtr value, void* ptr, float opt);
+    // The idle timers' procedure: idles every host whose timer this is.
+    static void IdleTimerProc(system::TimerId id);
+
+    bool IsLoaded() const { return loaded; }
+    bool IsOpen() const { return effect.load() != nullptr; }
+    bool UsesChunks() const { return usesChunks; }
+    std::int32_t UniqueId() const { return uniqueId; }
+    const char* PluginName() const { return pluginName; }
+    bool EditorOpen() const { return editorOpen; }
+    system::TimerId TimerId() const { return timerId; }
+
+private:
+    struct LoadContext;
+    static void LoadGuarded(void* context);
+    void LoadSteps(const char* path);
+    void RejectModule(const char* text, const char* caption);
+    vst2::IntPtr Dispatch(vst2::AEffect* target, vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0,
+                          void* ptr = nullptr, float opt = 0.0f);
+    vst2::IntPtr Dispatch(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* ptr = nullptr,
+                          float opt = 0.0f);
+    bool HasDispatcher() const;
+    bool IsParameter(std::int32_t index) const;
+    bool IsCachedProgram(std::int32_t index) const;
+    void ProcessNormal(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
+    void ProcessFixedBlocks(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
+    void CollectBlockEvents(vst2::VstEvents* events, int& next, int pos, int remaining);
+    void RunPlugin(float** inputs, float** outputs, std::int32_t frames);
+    void ReleasePendingModule();
+    void MarkStateChanged();
+    // Preset and bank files (preset_files.cpp).
+    friend class FxFileLoader;
+    void RefreshCurrentProgramName();
+    std::int32_t ChunkForFile(bool isPreset, void*& data);
+
+    struct BlockEvents {
+        vst2::Int32 numEvents;
+        vst2::IntPtr reserved;
+        vst2::VstEvent* events[kMaxBlockEvents];
+    };
+
+    bool loaded = false;
+    char pluginPath[kPathSize] = {};
+    char pluginName[kPathSize] = {};
+    bool editorOpen = false;
+    std::int32_t numInputs = 0;
+    std::int32_t numOutputs = 0;
+    std::int32_t numPrograms = 0;
+    std::vector<std::array<char, kProgramNameSize>> programNames;
+    ParameterView* genericPanel = nullptr;
+    EditorFrame* editorFrame = nullptr;
+    PluginHostOwner* filter;
+    system::TimerId timerId = 0;
+    bool fixedBlocks = false;
+    bool canReplacing = false;
+    bool usesChunks = false;
+    std::int32_t uniqueId = 0;
+    system::ModuleHandle module = nullptr;
+    // Shared with the streaming thread: Process sets `busy`, then reads
+    // `effect`; Unload clears `effect`, then reads `busy`. Sequentially
+    // consistent order makes sure one of them sees the other.
+    std::atomic<system::ModuleHandle> pendingModule{nullptr};
+    vst2::PluginEntryProc entryPoint = nullptr;
+    vst2::audioMasterCallback hostCallback = &HostCallback;
+    std::atomic<vst2::AEffect*> effect{nullptr};
+    vst2::AEffect* closingEffect = nullptr;
+    std::atomic<bool> busy{false};
+    ScratchChannels primaryScratch;
+    ScratchChannels secondaryScratch;
+    std::vector<float*> channelPointers;
+    std::int32_t channelCount = 0;
+    std::int32_t preparedFrames = 0;
+    double sampleRate = 44100.0;
+    bool settingParameter = false;
+    std::int32_t capturedParameter = -1;
+    std::int32_t captureCountdown = 0;
+    std::int32_t carry = 0;
+    BlockEvents blockEvents{};
+};
+
+}  // namespace ambrel

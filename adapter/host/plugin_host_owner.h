@@ -1,0 +1,48 @@
+// What PluginHost needs of the objects around it. The audio filter implements
+// PluginHostOwner (and hands out the application's parameter-UI callback as a
+// ParameterCapture); the property page's slider panel implements
+// ParameterView.
+#pragma once
+
+#include <cstdint>
+
+namespace ambrel {
+
+// The DirectShow application's IMediaParamsUICallback as the host drives it:
+// always one parameter index per call.
+class ParameterCapture {
+public:
+    virtual void ParamsBeginCapture(std::int32_t index) = 0;
+    virtual void ParamsChanged(std::int32_t index, float value) = 0;
+    virtual void ParamsEndCapture(std::int32_t index) = 0;
+
+protected:
+    ~ParameterCapture() = default;
+};
+
+class PluginHostOwner {
+public:
+    // PluginEntry.fixedBlocks of the entry the filter was created for.
+    virtual bool FixedBlocks() const = 0;
+    // The application's parameter-UI callback, null while it has given none.
+    virtual ParameterCapture* UiCallback() = 0;
+    // The filter's stream state changed (SetDirty TRUE on its persistence part).
+    virtual void MarkStateChanged() = 0;
+    // Invalidates the attached property page's window, if a page is attached
+    // and has one; `erase` asks for the background to be erased too.
+    virtual void RepaintPage(bool erase) = 0;
+
+protected:
+    ~PluginHostOwner() = default;
+};
+
+// The generic panel shown for a plug-in without an editor of its own.
+class ParameterView {
+public:
+    virtual void UpdateParameter(std::int32_t index, float value) = 0;
+
+protected:
+    ~ParameterView() = default;
+};
+
+}  // namespace ambrel

@@ -1,0 +1,112 @@
+// PluginHost::Process, on the streaming thread. Only channels 0 and 1 of the
+// caller's buffers are used.
+#include <algorithm>
+#include <cstring>
+
+#include "adapter/host/plugin_host.h"
+
+namespace ambrel {
+namespace {
+
+void CopyFrames(float* target, const float* source, int frames) {
+    std::memcpy(target, source, static_cast<std::size_t>(frames) * sizeof(float));
+}
+
+}  // namespace
+
+void PluginHost::Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events) {
+    busy.store(true);
+    // `effect` is read after `busy` is set: either Unload sees this call
+    // running and waits for it, or this call sees the plug-in gone.
+    if (frames > 0 && HasDispatcher()) {
+        if (fixedBlocks)
+            ProcessFixedBlocks(inputs, outputs, frames, events);
+        else
+            ProcessNormal(inputs, outputs, frames, events);
+    }
+    busy.store(false);
+    ReleasePendingModule();
+}
+
+// Runs one block on the plug-in: replacing when it can, else accumulating
+// into cleared outputs.
+void PluginHost::RunPlugin(float** inputs, float** outputs, std::int32_t frames) {
+    vst2::AEffect* open = effect.load();
+    if (canReplacing) {
+        open->processReplacing(open, inputs, outputs, frames);
+    } else if (open->process) {
+        open->process(open, inputs, outputs, frames);
+    }
+}
+
+void PluginHost::ProcessNormal(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events) {
+    if (frames > preparedFrames) SetStreamFormat(1, static_cast<std::int32_t>(sampleRate), frames);
+    if (events && events->numEvents != 0) Dispatch(vst2::effProcessEvents, 0, 0, events);
+    channelPointers[0] = inputs[0];
+    channelPointers[1] = inputs[1];
+    if (canReplacing) {
+        // In place: the filter passes the same buffers as inputs and outputs.
+        RunPlugin(channelPointers.data(), channelPointers.data(), frames);
+        return;
+    }
+    std::fill_n(primaryScratch[0], frames, 0.0f);
+    if (numOutputs > 1) std::fill_n(primaryScratch[1], frames, 0.0f);
+    RunPlugin(channelPointers.data(), primaryScratch.Pointers(), frames);
+    CopyFrames(outputs[0], primaryScratch[0], frames);
+    CopyFrames(outputs[1], primaryScratch[1], frames);
+}
+
+// The plug-in always sees blocks of exactly 128 frames: primaryScratch
+// collects the next input block, secondaryScratch holds the last processed
+// one, which goes out 128 frames late.
+void PluginHost::ProcessFixedBlocks(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events) {
+    int pos = 0;
+    int remaining = frames;
+    int next = 0;
+    while (remaining + carry >= kFixedBlock) {
+        const int take = kFixedBlock - carry;
+        for (int ch = 0; ch < 2; ++ch) {
+            CopyFrames(primaryScratch[ch] + carry, inputs[ch] + pos, take);
+            CopyFrames(outputs[ch] + pos, secondaryScratch[ch] + carry, take);
+        }
+        remaining -= take;
+        pos += take;
+        CollectBlockEvents(events, next, pos, remaining);
+        if (blockEvents.numEvents != 0) Dispatch(vst2::effProcessEvents, 0, 0, &blockEvents);
+        if (!canReplacing) {
+            std::fill_n(secondaryScratch[0], kFixedBlock, 0.0f);
+            std::fill_n(secondaryScratch[1], kFixedBlock, 0.0f);
+        }
+        RunPlugin(primaryScratch.Pointers(), secondaryScratch.Pointers(), kFixedBlock);
+        carry = 0;
+    }
+    for (int ch = 0; ch < 2; ++ch) {
+        CopyFrames(primaryScratch[ch] + carry, inputs[ch] + pos, remaining);
+        CopyFrames(outputs[ch] + pos, secondaryScratch[ch] + carry, remaining);
+    }
+    carry += remaining;
+}
+
+// The caller's events that fall before `pos` go with the block just
+// completed, their offsets taken modulo the block; when the call ends with a
+// partial block, every event left goes with this block at its last frame.
+// Events beyond the block list's room are dropped.
+void PluginHost::CollectBlockEvents(vst2::VstEvents* events, int& next, int pos, int remaining) {
+    blockEvents.numEvents = 0;
+    const int total = events ? events->numEvents : 0;
+    auto append = [this](vst2::VstEvent* event) {
+        if (blockEvents.numEvents < kMaxBlockEvents) blockEvents.events[blockEvents.numEvents++] = event;
+    };
+    for (; next < total && events->events[next]->deltaFrames < pos; ++next) {
+        events->events[next]->deltaFrames %= kFixedBlock;
+        append(events->events[next]);
+    }
+    if (remaining > 0 && remaining < kFixedBlock) {
+        for (; next < total; ++next) {
+            events->events[next]->deltaFrames = kFixedBlock - 1;
+            append(events->events[next]);
+        }
+    }
+}
+
+}  // namespace ambrel

@@ -1,0 +1,29 @@
+#include <dlfcn.h>
+#include <sched.h>
+
+#include <atomic>
+
+#include "adapter/host/system_services.h"
+
+namespace ambrel::system {
+
+ModuleHandle LoadModule(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+
+void* FindExport(ModuleHandle module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+
+void FreeModule(ModuleHandle module) {
+    if (module) dlclose(module);
+}
+
+// Without a message loop nothing would fire a timer; identifiers are still
+// unique so that the timer list behaves as on Windows.
+TimerId StartTimer(unsigned, TimerProc) {
+    static std::atomic<TimerId> next{1};
+    return next++;
+}
+
+void StopTimer(TimerId) {}
+
+void YieldProcessor() { sched_yield(); }
+
+}  // namespace ambrel::system

@@ -1,0 +1,38 @@
+#include <windows.h>
+
+#include <atomic>
+
+#include "adapter/host/system_services.h"
+
+namespace ambrel::system {
+namespace {
+
+std::atomic<TimerProc> timerProc{nullptr};
+
+VOID CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    if (TimerProc proc = timerProc.load()) proc(id);
+}
+
+}  // namespace
+
+ModuleHandle LoadModule(const char* path) { return reinterpret_cast<ModuleHandle>(LoadLibraryA(path)); }
+
+void* FindExport(ModuleHandle module, const char* name) {
+    if (!module) return nullptr;
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+void FreeModule(ModuleHandle module) {
+    if (module) FreeLibrary(static_cast<HMODULE>(module));
+}
+
+TimerId StartTimer(unsigned milliseconds, TimerProc proc) {
+    timerProc.store(proc);
+    return SetTimer(nullptr, 0, milliseconds, OnTimer);
+}
+
+void StopTimer(TimerId id) { KillTimer(nullptr, id); }
+
+void YieldProcessor() { Sleep(0); }
+
+}  // namespace ambrel::system

@@ -1,0 +1,50 @@
+#include "tests/support/test_plugins/test_plugin_control.h"
+
+#include <stdexcept>
+
+namespace test_plugins {
+
+std::string PluginPath(const std::string& kind) {
+    std::string path = std::string(TEST_PLUGIN_DIR) + "/" + kind + TEST_PLUGIN_SUFFIX;
+#ifdef _WIN32
+    // Under wine the build tree is reached through drive Z:.
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+#endif
+    return path;
+}
+
+namespace {
+
+template <typename Proc>
+Proc Resolve(const hostkit::PluginLibrary& library, const char* name) {
+    auto proc = reinterpret_cast<Proc>(library.symbol(name));
+    if (!proc) throw std::runtime_error(std::string("test plug-in without ") + name);
+    return proc;
+}
+
+}  // namespace
+
+TestPlugin::TestPlugin(const std::string& kind)
+    : path_(PluginPath(kind)),
+      library_(path_),
+      configure_(Resolve<ConfigureProc>(library_, "TestPluginConfigure")),
+      count_(Resolve<CallCountProc>(library_, "TestPluginCallCount")),
+      calls_(Resolve<CallsProc>(library_, "TestPluginCalls")),
+      clear_(Resolve<ClearCallsProc>(library_, "TestPluginClearCalls")),
+      callHost_(Resolve<CallHostProc>(library_, "TestPluginCallHost")) {
+    configure_(nullptr);
+    clear_();
+}
+
+std::vector<Call> TestPlugin::Calls() const { return {calls_(), calls_() + count_()}; }
+
+std::vector<vst2::Int32> TestPlugin::Opcodes() const {
+    std::vector<vst2::Int32> opcodes;
+    for (const Call& call : Calls())
+        if (call.kind == CallKind::dispatch) opcodes.push_back(call.opcode);
+    return opcodes;
+}
+
+}  // namespace test_plugins

@@ -1,0 +1,44 @@
+// Test-side access to the project's test plug-ins: their paths, and for the
+// logging ones the extra C interface (configuration, call log, host calls).
+// The control keeps its own handle on the library, so the log outlives the
+// host's Unload.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hostkit/plugin_library.h"
+#include "tests/support/test_plugins/test_plugin_api.h"
+
+namespace test_plugins {
+
+// kind: logging, main_only, accumulating, chunks, no_entry, null_effect,
+// no_dispatcher, bad_magic, faulting. A path the platform's loader accepts.
+std::string PluginPath(const std::string& kind);
+
+class TestPlugin {
+public:
+    explicit TestPlugin(const std::string& kind);
+
+    const std::string& Path() const { return path_; }
+    void Configure(const Config& config) const { configure_(&config); }
+    std::vector<Call> Calls() const;
+    // Only the dispatcher opcodes, in order.
+    std::vector<vst2::Int32> Opcodes() const;
+    void ClearCalls() const { clear_(); }
+    vst2::IntPtr CallHost(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* ptr = nullptr,
+                          float opt = 0.0f) const {
+        return callHost_(opcode, index, value, ptr, opt);
+    }
+
+private:
+    std::string path_;
+    hostkit::PluginLibrary library_;
+    ConfigureProc configure_;
+    CallCountProc count_;
+    CallsProc calls_;
+    ClearCallsProc clear_;
+    CallHostProc callHost_;
+};
+
+}  // namespace test_plugins
