@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -162,10 +163,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 
 std::string defaultOutputPath(const std::string& input) {
     if (input.empty()) return "corvane-demo.wav";
-    const auto slash = input.find_last_of('/');
-    const auto dot = input.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? input.substr(0, dot) : input) + "-corvane.wav";
+    std::filesystem::path path(input);
+    return path.replace_filename(path.stem().string() + "-corvane.wav").string();
 }
 
 std::string usageText() {

@@ -1,0 +1,252 @@
+// corvane-render run as a user runs it: a separate process with the real
+// plug-in, judged by its exit code, its messages and the files it leaves.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "tests/tools/corvane-render/run_tool.h"
+#include "tools/corvane-render/demo_synth.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using render_test::runTool;
+using render_test::ToolRun;
+
+struct Audio {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved
+    std::size_t frames() const { return channels ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    float at(std::size_t frame, int channel) const {
+        return samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+    }
+};
+
+Audio readAudio(const fs::path& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    Audio audio;
+    if (!file) return audio;
+    audio.rate = info.samplerate;
+    audio.channels = info.channels;
+    audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(file, audio.samples.data(), info.frames);
+    sf_close(file);
+    return audio;
+}
+
+void writeWav(const fs::path& path, const Audio& audio) {
+    SF_INFO info{};
+    info.samplerate = audio.rate;
+    info.channels = audio.channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(file, audio.samples.data(), static_cast<sf_count_t>(audio.frames()));
+    sf_close(file);
+}
+
+// Two different tones, so that a swapped or dropped channel shows.
+Audio testTones(int rate, int channels, double seconds) {
+    Audio audio{rate, channels, {}};
+    const auto frames = static_cast<std::size_t>(seconds * rate);
+    for (std::size_t n = 0; n < frames; ++n) {
+        const double t = static_cast<double>(n) / rate;
+        audio.samples.push_back(static_cast<float>(0.5 * std::sin(2.0 * M_PI * 440.0 * t)));
+        if (channels == 2) audio.samples.push_back(static_cast<float>(-0.25 * std::sin(2.0 * M_PI * 660.0 * t)));
+    }
+    return audio;
+}
+
+std::set<std::string> filesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += (text.empty() ? "" : " ") + a;
+    return text;
+}
+
+class RenderCli : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = fs::temp_directory_path() / ("corvane-render-" + std::to_string(getpid()) + "-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ToolRun run(const std::vector<std::string>& args, int interruptAfterMs = 0) {
+        return runTool(args, dir_.string(), interruptAfterMs);
+    }
+
+    fs::path dir_;
+};
+
+// --- the demo ---------------------------------------------------------------
+
+struct DemoCase {
+    std::vector<std::string> args;
+    const char* output;
+    int rate;
+    double tail;
+};
+
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << joined(c.args); }
+
+class RenderCliDemo : public RenderCli, public testing::WithParamInterface<DemoCase> {};
+
+TEST_P(RenderCliDemo, RendersFiniteAudioWithAnEchoTail) {
+    const DemoCase& c = GetParam();
+    const ToolRun r = run(c.args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("built-in demo"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("Rendered ") + (c.tail == 1.0 ? "7.00" : "6.50") + " s to " + c.output),
+              std::string::npos)
+        << r.out;
+
+    const Audio audio = readAudio(dir_ / c.output);
+    ASSERT_EQ(audio.channels, 2);
+    EXPECT_EQ(audio.rate, c.rate);
+    const auto demoFrames = static_cast<std::size_t>(render::kDemoSeconds * c.rate);
+    ASSERT_EQ(audio.frames(), demoFrames + static_cast<std::size_t>(c.tail * c.rate));
+    float peak = 0.0f;
+    double tailEnergy = 0.0;
+    for (std::size_t n = 0; n < audio.frames(); ++n)
+        for (int ch = 0; ch < 2; ++ch) {
+            const float s = audio.at(n, ch);
+            ASSERT_TRUE(std::isfinite(s)) << "frame " << n;
+            peak = std::max(peak, std::fabs(s));
+            if (n >= demoFrames) tailEnergy += static_cast<double>(s) * s;
+        }
+    EXPECT_GT(peak, 0.1f);
+    // The demo's last note has ended by the tail; what is heard there is the echo.
+    const double tailRms = std::sqrt(tailEnergy / (2.0 * static_cast<double>(audio.frames() - demoFrames)));
+    EXPECT_GT(tailRms, 1e-3);
+    EXPECT_EQ(filesIn(dir_), std::set<std::string>{c.output});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderCliDemo,
+                         testing::Values(DemoCase{{"--tail", "1"}, "corvane-demo.wav", 44100, 1.0},
+                                         DemoCase{{"-r", "22050", "-b", "64", "--tail", "0.5", "-o", "demo.flac",
+                                                   "-p", "fourforty slow", "--tempo", "90"},
+                                                  "demo.flac", 22050, 0.5}));
+
+// --- a file round trip ------------------------------------------------------
+
+struct RoundTripCase {
+    int channels;
+    const char* output;  // empty: the default name
+    const char* expectedName;
+    float tolerance;     // the output format's resolution
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.channels << " channels to " << c.expectedName; }
+
+class RenderCliRoundTrip : public RenderCli, public testing::WithParamInterface<RoundTripCase> {};
+
+// With Power off at 0 dB input gain the effect passes its input unchanged, so what comes
+// back is the input itself: every frame, both channels, in order, at the file's rate.
+TEST_P(RenderCliRoundTrip, PowerOffGivesTheInputBackFollowedByTheTail) {
+    const RoundTripCase& c = GetParam();
+    const Audio input = testTones(48000, c.channels, 0.25);
+    writeWav(dir_ / "in.wav", input);
+    std::vector<std::string> args{"in.wav", "-p", "8th fast tape", "-s", "Power=0", "--tail", "0.5"};
+    if (*c.output) args.insert(args.end(), {"-o", c.output});
+    const ToolRun r = run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("Rendered 0.75 s to ") + (*c.output ? c.output : c.expectedName)),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("demo"), std::string::npos);
+
+    const Audio output = readAudio(dir_ / c.expectedName);
+    ASSERT_EQ(output.channels, 2);
+    EXPECT_EQ(output.rate, 48000);
+    ASSERT_EQ(output.frames(), input.frames() + 24000);
+    for (std::size_t n = 0; n < output.frames(); ++n) {
+        const bool inInput = n < input.frames();
+        const float left = inInput ? input.at(n, 0) : 0.0f;
+        const float right = inInput ? input.at(n, input.channels - 1) : 0.0f;
+        ASSERT_NEAR(output.at(n, 0), left, c.tolerance) << "frame " << n;
+        ASSERT_NEAR(output.at(n, 1), right, c.tolerance) << "frame " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderCliRoundTrip,
+                         testing::Values(RoundTripCase{1, "", "in-corvane.wav", 1e-6f},
+                                         RoundTripCase{2, "out.wav", "out.wav", 1e-6f},
+                                         RoundTripCase{2, "out.flac", "out.flac", 2.0f / (1 << 23)}));
+
+// --- listing ----------------------------------------------------------------
+
+TEST_F(RenderCli, ListShowsProgramsAndDisplayTextsOfTheChosenProgram) {
+    const ToolRun r = run({"--list", "-p", "8TH FAST TAPE"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* expected : {"wiper", "16th slapback", "1  8th fast tape  (current)", "Dly<>Clk   clk",
+                                 "DlyTime    250 ", "Fbck"})
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << " in\n" << r.out;
+    EXPECT_TRUE(filesIn(dir_).empty());
+}
+
+// --- bad input --------------------------------------------------------------
+
+struct BadRun {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+void PrintTo(const BadRun& c, std::ostream* os) { *os << joined(c.args); }
+
+class RenderCliRejects : public RenderCli, public testing::WithParamInterface<BadRun> {};
+
+TEST_P(RenderCliRejects, WithAMessageAndWithoutAnOutputFile) {
+    writeWav(dir_ / "in.wav", testTones(44100, 2, 0.1));
+    writeWav(dir_ / "empty.wav", Audio{44100, 2, {}});
+    writeWav(dir_ / "toofast.wav", testTones(250000, 1, 0.01));
+    std::ofstream(dir_ / "notaudio.wav") << "this is text, not audio\n";
+    const std::set<std::string> before = filesIn(dir_);
+
+    const ToolRun r = run(GetParam().args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_LT(r.exitCode, 128) << "the tool crashed: " << r.err;
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(filesIn(dir_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenderCliRejects,
+    testing::Values(BadRun{{"missing.wav"}, "no such file"}, BadRun{{"notaudio.wav"}, "not an audio format"},
+                    BadRun{{"."}, "is a folder"}, BadRun{{"empty.wav", "--tail", "0"}, "nothing to render"},
+                    BadRun{{"toofast.wav"}, "is at 250000 Hz"}, BadRun{{"in.wav", "-p", "nope"}, "unknown program"},
+                    BadRun{{"in.wav", "-p", "16"}, "there is no program 16"},
+                    BadRun{{"in.wav", "-s", "Volume=0.5"}, "unknown parameter \"Volume\""},
+                    BadRun{{"in.wav", "-s", "Power=0.5"}, "Power is a switch"},
+                    BadRun{{"in.wav", "--tempo", "fast"}, "not a number"},
+                    BadRun{{"in.wav", "-o", "out.mp3"}, ".wav or .flac"},
+                    BadRun{{"in.wav", "--plugin", "missing.so"}, "cannot load the plug-in"},
+                    BadRun{{"in.wav", "--plugin", "notaudio.wav"}, "cannot load the plug-in"},
+                    BadRun{{"in.wav", "-o", "nodir/out.wav"}, "cannot write nodir/out.wav"},
+                    BadRun{{"in.wav", "--rate", "48000"}, "demo only"}));
+
+TEST_F(RenderCli, InterruptedRenderLeavesNoFile) {
+    const ToolRun r = run({"--tail", "3000", "-o", "long.wav"}, 300);
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_NE(r.err.find("interrupted; long.wav was not written"), std::string::npos) << r.err;
+    EXPECT_TRUE(filesIn(dir_).empty());
+}
+
+}  // namespace
