@@ -53,9 +53,15 @@ bool Host::open(vst2::PluginEntryProc entry) {
     return true;
 }
 
-void Host::close() {
-    if (effect_) effect_->dispatcher(effect_, vst2::effClose, 0, 0, nullptr, 0.0f);
+vst2::IntPtr Host::closeEffect() {
+    if (!effect_) return 0;
+    vst2::AEffect* effect = effect_;
     effect_ = nullptr;
+    return effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
+}
+
+void Host::close() {
+    closeEffect();
     library_.reset();
 }
 

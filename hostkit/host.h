@@ -46,6 +46,8 @@ public:
     // Calls an entry point directly (for a plug-in linked into the test).
     bool open(vst2::PluginEntryProc entry);
     void close();  // effClose, then unload
+    // effClose alone: answers the effect's reply; the record is gone after.
+    vst2::IntPtr closeEffect();
 
     vst2::AEffect* effect() const { return effect_; }
     const std::string& error() const { return error_; }

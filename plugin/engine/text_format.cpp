@@ -35,7 +35,7 @@ void dbText(float gain, char* text) {
         std::strcpy(text, "  -oo   ");
         return;
     }
-    decimalText(20.0f * static_cast<float>(std::log10(static_cast<double>(gain))), text);
+    decimalText(static_cast<float>(20.0 * std::log10(static_cast<double>(gain))), text);
 }
 
 void integerText(int n, char* text) {

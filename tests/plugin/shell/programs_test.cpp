@@ -1,0 +1,85 @@
+// Program switching, naming and copying, and the factory table, through the
+// VST 2 boundary.
+#include "tests/support/corvane/corvane_fixture.h"
+
+using namespace vst2;
+
+namespace {
+
+using ProgramTest = CorvaneFixture;
+
+float centreOf(int ms) { return (static_cast<float>(ms) + 0.5f) / 3201.0f; }
+
+TEST_F(ProgramTest, FreshInstanceIsProgramZero) {
+    EXPECT_EQ(host.dispatch(effGetProgram), 0);
+    EXPECT_EQ(programName(), "wiper");
+    EXPECT_EQ(host.getParameter(3), centreOf(1));
+    EXPECT_EQ(host.getParameter(6), 0.9975f);
+}
+
+TEST_F(ProgramTest, FactoryTableAt120Bpm) {
+    const char* names[16] = {"wiper",          "8th fast tape", "didgee",        "dotted 8th slow tape",
+                             "light flanger",  "wow tape",      "16th downsampled", "doubler",
+                             "running up",     "deep flanger",  "lezlie",        "fourforty fast",
+                             "vocoder",        "fourforty slow", "driven crazy", "16th slapback"};
+    const int delays[16] = {1, 250, 8, 187, 1, 172, 83, 7, 250, 1, 1, 172, 6, 172, 1, 62};
+    const bool clock[16] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    for (int p = 0; p < 16; ++p) {
+        setProgram(p);
+        EXPECT_EQ(programName(), names[p]);
+        EXPECT_EQ(host.text(effGetProgramNameIndexed, p), names[p]);
+        EXPECT_EQ(host.getParameter(3), centreOf(delays[p])) << "program " << p;
+        EXPECT_EQ(paramDisplay(15), clock[p] ? "clk" : "dly") << "program " << p;
+    }
+    setProgram(0);
+    EXPECT_EQ(host.getParameter(0), 0.786f);
+    EXPECT_EQ(host.getParameter(12), 0.0f);
+    setProgram(10);
+    EXPECT_EQ(host.getParameter(12), 0.964954f);
+    EXPECT_EQ(host.getParameter(9), 0.840741f);
+}
+
+TEST_F(ProgramTest, SwitchingStoresTheLiveValues) {
+    host.setParameter(0, 0.3f);
+    host.setParameter(13, 1.0f);  // RptInf is stored as off
+    setProgram(1);
+    EXPECT_EQ(host.getParameter(0), 0.5f);
+    setProgram(0);
+    EXPECT_EQ(host.getParameter(0), 0.3f);
+    EXPECT_EQ(host.getParameter(13), 0.0f);
+    EXPECT_EQ(host.getParameter(3), centreOf(1)) << "DlyTime is stored as the centre of its step";
+}
+
+TEST_F(ProgramTest, SetProgramToTheCurrentOneReappliesIt) {
+    host.setParameter(2, 0.9f);
+    host.setParameter(13, 1.0f);
+    setProgram(0);
+    EXPECT_EQ(host.getParameter(2), 0.9f);
+    EXPECT_EQ(host.getParameter(13), 0.0f);
+}
+
+TEST_F(ProgramTest, NamesAndTheInitRule) {
+    setProgram(2);
+    char name[32] = "Init";
+    host.dispatch(effSetProgramName, 0, 0, name);
+    EXPECT_EQ(programName(), "Init 3");
+    EXPECT_EQ(host.text(effGetProgramNameIndexed, 2), "Init");
+    char longName[] = "a name far longer than twenty-three characters";
+    host.dispatch(effSetProgramName, 0, 0, longName);
+    EXPECT_EQ(programName(), std::string(longName, 23));
+    char initPlus[] = "Init ";
+    host.dispatch(effSetProgramName, 0, 0, initPlus);
+    EXPECT_EQ(programName(), "Init ");
+}
+
+TEST_F(ProgramTest, CopyTakesTheStoredRecordNotTheEdits) {
+    host.setParameter(0, 0.1f);  // a live edit, not yet stored
+    EXPECT_EQ(host.dispatch(effCopyProgram, 5), 1);
+    EXPECT_EQ(host.text(effGetProgramNameIndexed, 5), "wiper");
+    host.dispatch(effSetProgram, 0, 1);
+    host.dispatch(effSetProgram, 0, 5);
+    EXPECT_EQ(programName(), "wiper");
+    EXPECT_EQ(host.getParameter(0), 0.786f);
+}
+
+}  // namespace
