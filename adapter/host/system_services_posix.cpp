@@ -7,7 +7,8 @@
 
 namespace ambrel::system {
 
-ModuleHandle LoadModule(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+// dlopen would hand out the main program for an empty path.
+ModuleHandle LoadModule(const char* path) { return path && *path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
 
 void* FindExport(ModuleHandle module, const char* name) { return module ? dlsym(module, name) : nullptr; }
 

@@ -24,7 +24,7 @@ vst2::AEffect* VST2_CALL PluginEntry(audioMasterCallback) {
     effect.dispatcher = Dispatcher;
     return &effect;
 #elif defined(TEST_PLUGIN_BROKEN_FAULT)
-    int* volatile nowhere = nullptr;
+    volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
     effect.dispatcher = Dispatcher;
     return &effect;
