@@ -8,11 +8,15 @@ void CorvaneFixture::SetUp() { ASSERT_TRUE(host.load(corvaneModulePath())) << ho
 
 StereoBuffer CorvaneFixture::run(StereoBuffer& input, int blockSize) {
     StereoBuffer output(input.frames());
-    for (int start = 0; start < input.frames(); start += blockSize) {
-        const int frames = std::min(blockSize, input.frames() - start);
-        float* in[2] = {input.left.data() + start, input.right.data() + start};
-        float* out[2] = {output.left.data() + start, output.right.data() + start};
+    runSpan(input, output, 0, input.frames(), blockSize);
+    return output;
+}
+
+void CorvaneFixture::runSpan(StereoBuffer& input, StereoBuffer& output, int start, int end, int blockSize) {
+    for (int at = start; at < end; at += blockSize) {
+        const int frames = std::min(blockSize, end - at);
+        float* in[2] = {input.left.data() + at, input.right.data() + at};
+        float* out[2] = {output.left.data() + at, output.right.data() + at};
         host.processReplacing(in, out, frames);
     }
-    return output;
 }

@@ -36,6 +36,8 @@ protected:
     void resume(float rate = 44100.0f) { host.start(rate, 512); }
     // Runs the input through processReplacing in blocks, returns the output.
     StereoBuffer run(StereoBuffer& input, int blockSize = 512);
+    // Runs frames [start, end) of the input into the same frames of output.
+    void runSpan(StereoBuffer& input, StereoBuffer& output, int start, int end, int blockSize = 512);
 
     hostkit::Host host;
 };
