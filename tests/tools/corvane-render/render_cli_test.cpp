@@ -89,8 +89,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    ToolRun run(const std::vector<std::string>& args, int interruptAfterMs = 0) {
-        return runTool(args, dir_.string(), interruptAfterMs);
+    ToolRun run(const std::vector<std::string>& args, const std::function<bool()>& interruptWhen = {}) {
+        return runTool(args, dir_.string(), interruptWhen);
     }
 
     fs::path dir_;
@@ -243,7 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRun{{"in.wav", "--rate", "48000"}, "demo only"}));
 
 TEST_F(RenderCli, InterruptedRenderLeavesNoFile) {
-    const ToolRun r = run({"--tail", "3000", "-o", "long.wav"}, 300);
+    // Interrupted once it is writing: its temporary file exists.
+    const auto writing = [this] {
+        for (const std::string& name : filesIn(dir_))
+            if (name.rfind("long.wav.", 0) == 0) return true;
+        return false;
+    };
+    const ToolRun r = run({"--tail", "3000", "-o", "long.wav"}, writing);
     EXPECT_EQ(r.exitCode, 130) << r.err;
     EXPECT_NE(r.err.find("interrupted; long.wav was not written"), std::string::npos) << r.err;
     EXPECT_TRUE(filesIn(dir_).empty());

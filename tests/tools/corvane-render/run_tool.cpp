@@ -26,7 +26,8 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
-ToolRun runTool(const std::vector<std::string>& args, const std::string& dir, int interruptAfterMs) {
+ToolRun runTool(const std::vector<std::string>& args, const std::string& dir,
+                const std::function<bool()>& interruptWhen) {
     const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -46,12 +47,19 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& dir, in
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
-    if (interruptAfterMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(interruptAfterMs));
-        kill(pid, SIGINT);
-    }
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (interruptWhen) {
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (interruptWhen()) {
+                kill(pid, SIGINT);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    } else {
+        waitpid(pid, &status, 0);
+    }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.out = slurp(outPath);
     run.err = slurp(errPath);

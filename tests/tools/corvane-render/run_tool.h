@@ -1,6 +1,7 @@
 // Runs the built corvane-render as a separate process, as a user would.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct ToolRun {
 };
 
 // Runs the tool with the arguments in the working directory dir; stdin is empty.
-// With interruptAfterMs > 0 the tool gets SIGINT after that many milliseconds.
-ToolRun runTool(const std::vector<std::string>& args, const std::string& dir, int interruptAfterMs = 0);
+// When interruptWhen is given, the tool gets SIGINT as soon as it returns true.
+ToolRun runTool(const std::vector<std::string>& args, const std::string& dir,
+                const std::function<bool()>& interruptWhen = {});
 
 }  // namespace render_test

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Turns corvane-bench's JSON output into the Markdown tables of RESULTS.md.
+
+Usage: build/native/bench/corvane-bench --benchmark_out=bench.json --benchmark_out_format=json
+       bench/summarise.py bench.json
+Real-time factors are seconds of audio per second: "wall" from the elapsed time,
+"cpu" from the process's CPU time (the two part when other work shares the core).
+"""
+import json
+import re
+import sys
+
+
+def parse(name):
+    return {k: int(v) for k, v in re.findall(r"(\w+):(\d+)", name)}
+
+
+def factor(run, block, rate, clock):
+    return block / rate / (run[clock] * 1e-9)
+
+
+def main(path):
+    runs = [r for r in json.load(open(path))["benchmarks"] if r.get("run_type") == "iteration"]
+    throughput, tail, worst = {}, {}, {}
+    names = {}
+    for r in runs:
+        a = parse(r["name"])
+        names[a["program"]] = r.get("label", "")
+        if r["name"].startswith("BM_Throughput"):
+            throughput[(a["program"], a["block"], a["rate"])] = r
+        elif r["name"].startswith("BM_SilenceTail"):
+            tail[a["program"]] = r
+        elif r["name"].startswith("BM_WorstBlock"):
+            worst[(a["program"], a["automated"])] = r
+
+    print("| # | program | 64 | 512 | 4096 | 64 vs 512 | 96 kHz, 512 | silence tail | tail vs signal |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    below = []
+    for p in sorted(names):
+        f = {b: factor(throughput[(p, b, 44100)], b, 44100, "cpu_time") for b in (64, 512, 4096)}
+        hi = factor(throughput[(p, 512, 96000)], 512, 96000, "cpu_time")
+        t = factor(tail[p], 512, 44100, "cpu_time")
+        if f[512] < 1000:
+            below.append(p)
+        print(f"| {p} | {names[p]} | {f[64]:.0f} | {f[512]:.0f} | {f[4096]:.0f} | {f[512] / f[64]:.2f}x slower "
+              f"| {hi:.0f} | {t:.0f} | {f[512] / t:.2f}x slower |")
+    print()
+    print(f"Programs below 1000x at block 512: {below or 'none'}")
+    print()
+    print("| # | program | median us | p99.9 us | max us | max / median | CPU: median us | p99.9 us | max us "
+          "| max / median | automated, CPU: max / median |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    for p in sorted(names):
+        s, m = worst[(p, 0)], worst[(p, 1)]
+        print(f"| {p} | {names[p]} | {s['median_us']:.1f} | {s['p999_us']:.1f} | {s['max_us']:.0f} "
+              f"| {s['max_over_median']:.1f} | {s['cpu_median_us']:.1f} | {s['cpu_p999_us']:.1f} "
+              f"| {s['cpu_max_us']:.0f} | {s['cpu_max_over_median']:.1f} | {m['cpu_max_over_median']:.1f} |")
+    wall = [factor(throughput[(p, 512, 44100)], 512, 44100, "real_time") for p in sorted(names)]
+    print()
+    print(f"Wall-clock factors at block 512 range from {min(wall):.0f} to {max(wall):.0f}.")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
