@@ -1,0 +1,100 @@
+// Loop freeze: capture one delay length, repeat it without end, hand the
+// tape back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "tests/plugin/engine/recording_engine_host.h"
+
+namespace {
+
+struct LoopEngine : EngineUnderTest {
+    explicit LoopEngine(int delayMs) {
+        const std::pair<int, float> plain[] = {{kInput, 0.5f}, {kOutput, 0.5f}, {kMix, 0.5f},   {kDlyx2, 0.0f},
+                                               {kFbck, 0.5f},  {kDepth, 0.0f},  {kManVCO, 0.5f}, {kPower, 1.0f},
+                                               {kDlyClk, 0.0f}};
+        for (auto [index, value] : plain) engine.setParameter(index, value);
+        engine.setParameter(kDlyTime, (static_cast<float>(delayMs) + 0.5f) / 3201.0f);
+        run(2048);
+    }
+    // Processes noise; returns the left output.
+    std::vector<float> noise(int frames, unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> level(-0.5f, 0.5f);
+        std::vector<float> left(static_cast<std::size_t>(frames)), right(left.size()), outL(left.size()),
+            outR(left.size());
+        for (int i = 0; i < frames; ++i) left[i] = right[i] = level(random);
+        for (int start = 0; start < frames; start += 512) {
+            const float* in[2] = {left.data() + start, right.data() + start};
+            float* out[2] = {outL.data() + start, outR.data() + start};
+            engine.processReplacing(in, out, std::min(512, frames - start));
+        }
+        return outL;
+    }
+};
+
+TEST(LoopFreezeTest, RepeatsOneDelayLengthWithoutDecay) {
+    LoopEngine t(500);
+    t.engine.setParameter(kRptInf, 1.0f);
+    EXPECT_TRUE(t.engine.loopArmed());
+    std::vector<float> out = t.noise(22050 * 5, 1);
+    EXPECT_EQ(t.engine.loopLength(), 22050);
+    EXPECT_EQ(t.engine.ringLength(), 22050);
+    EXPECT_TRUE(t.engine.loopPlaying());
+    // From the first pass on, each pass repeats the last, whatever the input.
+    for (int i = 22050 + 8; i < 22050 * 4; ++i) ASSERT_NEAR(out[i + 22050], out[i], 1e-6f) << i;
+    float energy = 0.0f;
+    for (int i = 22050; i < 22050 * 2; ++i) energy += out[i] * out[i];
+    EXPECT_GT(energy, 1.0f);
+}
+
+TEST(LoopFreezeTest, DelayTimeIsFrozenAndOutputScalesTheLoop) {
+    LoopEngine t(300);
+    t.engine.setParameter(kRptInf, 1.0f);
+    std::vector<float> before = t.noise(13230 * 3, 2);
+    const float stored = t.engine.getParameter(kDlyTime);
+    t.engine.setParameter(kDlyTime, 0.9f);
+    EXPECT_EQ(t.engine.getParameter(kDlyTime), stored);
+    EXPECT_EQ(t.engine.delayMs(), 300);
+    t.engine.setParameter(kOutput, 0.25f);  // 0.25 of the gain
+    t.noise(13230, 3);                       // the ramp completes
+    std::vector<float> after = t.noise(13230, 4);
+    const int phase = (13230 * 4) % 13230;  // the same loop position as `before` at 13230 * 2
+    for (int i = 16; i < 13230; ++i)
+        ASSERT_NEAR(after[(i + phase) % 13230], 0.25f * before[13230 * 2 + (i + phase) % 13230], 1e-5f) << i;
+}
+
+TEST(LoopFreezeTest, ZeroDelayGivesAOneSampleRing) {
+    LoopEngine t(0);
+    t.engine.setParameter(kRptInf, 1.0f);
+    std::vector<float> out = t.noise(4096, 5);
+    EXPECT_EQ(t.engine.ringLength(), 1);
+    for (float v : out) ASSERT_TRUE(std::isfinite(v));
+}
+
+TEST(LoopFreezeTest, SwitchingOffHandsTheTapeBack) {
+    LoopEngine t(200);
+    t.engine.setParameter(kRptInf, 1.0f);
+    t.noise(8820 * 4, 6);
+    t.engine.setParameter(kRptInf, 0.0f);
+    EXPECT_FALSE(t.engine.loopArmed());
+    std::vector<float> out = t.noise(8820 * 3, 7);
+    EXPECT_EQ(t.engine.ringLength(), t.engine.tapeLength());
+    EXPECT_FALSE(t.engine.loopPlaying());
+    for (float v : out) ASSERT_TRUE(std::isfinite(v));
+}
+
+TEST(LoopFreezeTest, ClockModeWaitsForTheNextBoundary) {
+    EngineUnderTest t;
+    t.engine.setParameter(kDlyClk, 1.0f);
+    t.engine.setParameter(kNum, 0.1f);
+    t.engine.setParameter(kDen, 3.5f / 13.0f);  // 1/4 at 120 BPM: 500 ms
+    t.run(2048);
+    t.engine.setParameter(kRptInf, 1.0f);
+    EXPECT_FALSE(t.engine.loopArmed()) << "waiting";
+    t.run(22050 + 1024, 0.3f);
+    EXPECT_TRUE(t.engine.loopArmed()) << "armed at the boundary";
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// An EngineHost for driving the engine alone: scripted tempo, song position,
+// editor selector and stepper steps, and a record of what the engine told it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "plugin/engine/corvane_engine.h"
+
+struct RecordingEngineHost : EngineHost {
+    std::optional<double> tempo, songPosition;
+    int modifierCode = 0;
+    int steps[2] = {1, 1};
+    std::vector<std::pair<int, float>> automated, changed;
+    int ratioDisplays = 0, delayStrips = 0, meterResets = 0;
+
+    bool queryTempo(double& bpm) override {
+        if (tempo) bpm = *tempo;
+        return tempo.has_value();
+    }
+    bool querySongPosition(double& ppq) override {
+        if (songPosition) ppq = *songPosition;
+        return songPosition.has_value();
+    }
+    void automate(int index, float value) override { automated.emplace_back(index, value); }
+    void parameterChanged(int index, float value) override { changed.emplace_back(index, value); }
+    void ratioDisplayChanged() override { ++ratioDisplays; }
+    void delayStripsChanged() override { ++delayStrips; }
+    void meterLevelReset() override { ++meterResets; }
+    int takeModeSwitchModifier() override {
+        const int code = modifierCode;
+        modifierCode = 0;
+        return code;
+    }
+    int stepperStep(int stepper) override { return steps[stepper]; }
+};
+
+// An initialised engine with a recording host, resumed at 44100 Hz.
+struct EngineUnderTest {
+    explicit EngineUnderTest(float rate = 44100.0f, long latency = 0) : engine(host) {
+        engine.initialise();
+        engine.resume(rate, latency);
+    }
+    // Processes `frames` samples of a constant input in blocks of `block`.
+    void run(int frames, float value = 0.0f, int block = 512) {
+        std::vector<float> left(static_cast<std::size_t>(block), value), right = left, outL = left, outR = left;
+        const float* in[2] = {left.data(), right.data()};
+        float* out[2] = {outL.data(), outR.data()};
+        for (int done = 0; done < frames; done += block) engine.processReplacing(in, out, std::min(block, frames - done));
+    }
+    RecordingEngineHost host;
+    CorvaneEngine engine;
+};
