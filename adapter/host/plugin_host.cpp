@@ -92,17 +92,17 @@ void PluginHost::Load(const char* path) {
 
 void PluginHost::RejectModule(const char* text, const char* caption) {
     ShowMessage(text, caption, MessageStyle::systemModal);
-    system::FreeModule(module);
+    system::ReleaseModule(module);
     module = nullptr;
 }
 
 // Runs under the fault guard: no local here may need its destructor.
 void PluginHost::LoadSteps(const char* path) {
-    while (busy.load()) system::YieldProcessor();
+    while (busy.load()) system::YieldThread();
     if (loaded) Unload();
 
     CopyText(pluginPath, path ? path : "", kPathSize);
-    module = system::LoadModule(pluginPath);
+    module = system::OpenModule(pluginPath);
     effect.store(nullptr);
     if (!module) return;
 
@@ -162,7 +162,7 @@ void PluginHost::LoadSteps(const char* path) {
 }
 
 void PluginHost::ReleasePendingModule() {
-    if (system::ModuleHandle pending = pendingModule.exchange(nullptr)) system::FreeModule(pending);
+    if (system::ModuleHandle pending = pendingModule.exchange(nullptr)) system::ReleaseModule(pending);
 }
 
 void PluginHost::Unload() {
@@ -172,7 +172,7 @@ void PluginHost::Unload() {
         if (module) {
             // A Process that saw the effect before it was cleared still runs
             // the plug-in: it must not be closed under it.
-            while (busy.load()) system::YieldProcessor();
+            while (busy.load()) system::YieldThread();
             if (closingEffect && closingEffect->dispatcher) {
                 CloseEditor();
                 Dispatch(closingEffect, vst2::effClose);
@@ -183,7 +183,7 @@ void PluginHost::Unload() {
         }
     } else if (module) {
         // A fault ended Load before the plug-in was fully open.
-        system::FreeModule(module);
+        system::ReleaseModule(module);
         module = nullptr;
     }
     primaryScratch.Free();

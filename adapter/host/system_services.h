@@ -12,15 +12,15 @@ using ModuleHandle = void*;
 using TimerId = std::uintptr_t;
 using TimerProc = void (*)(TimerId id);
 
-ModuleHandle LoadModule(const char* path);  // null when the library cannot be loaded
+ModuleHandle OpenModule(const char* path);  // null when the library cannot be loaded
 void* FindExport(ModuleHandle module, const char* name);
-void FreeModule(ModuleHandle module);
+void ReleaseModule(ModuleHandle module);
 
 // A thread timer without window, identifier chosen by the system; every
 // expiry calls `proc` with that identifier on the creating thread.
 TimerId StartTimer(unsigned milliseconds, TimerProc proc);
 void StopTimer(TimerId id);
 
-void YieldProcessor();
+void YieldThread();
 
 }  // namespace ambrel::system

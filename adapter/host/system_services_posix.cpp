@@ -8,11 +8,11 @@
 namespace ambrel::system {
 
 // dlopen would hand out the main program for an empty path.
-ModuleHandle LoadModule(const char* path) { return path && *path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
+ModuleHandle OpenModule(const char* path) { return path && *path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
 
 void* FindExport(ModuleHandle module, const char* name) { return module ? dlsym(module, name) : nullptr; }
 
-void FreeModule(ModuleHandle module) {
+void ReleaseModule(ModuleHandle module) {
     if (module) dlclose(module);
 }
 
@@ -25,6 +25,6 @@ TimerId StartTimer(unsigned, TimerProc) {
 
 void StopTimer(TimerId) {}
 
-void YieldProcessor() { sched_yield(); }
+void YieldThread() { sched_yield(); }
 
 }  // namespace ambrel::system

@@ -15,14 +15,14 @@ VOID CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 }  // namespace
 
-ModuleHandle LoadModule(const char* path) { return reinterpret_cast<ModuleHandle>(LoadLibraryA(path)); }
+ModuleHandle OpenModule(const char* path) { return reinterpret_cast<ModuleHandle>(LoadLibraryA(path)); }
 
 void* FindExport(ModuleHandle module, const char* name) {
     if (!module) return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
-void FreeModule(ModuleHandle module) {
+void ReleaseModule(ModuleHandle module) {
     if (module) FreeLibrary(static_cast<HMODULE>(module));
 }
 
@@ -33,6 +33,6 @@ TimerId StartTimer(unsigned milliseconds, TimerProc proc) {
 
 void StopTimer(TimerId id) { KillTimer(nullptr, id); }
 
-void YieldProcessor() { Sleep(0); }
+void YieldThread() { Sleep(0); }
 
 }  // namespace ambrel::system
