@@ -1,0 +1,45 @@
+#include "ambrel_library.h"
+
+#include "com_ptr.h"
+#include "plugin_entry.h"
+#include "test_process.h"
+
+namespace dshowtest {
+namespace {
+
+using GetClassObjectFunction = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+using CanUnloadNowFunction = HRESULT(STDAPICALLTYPE*)();
+
+template <class Function>
+Function Export(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+std::string AmbrelLibrary::Path() { return WindowsPath(AMBREL_DLL_PATH); }
+
+AmbrelLibrary::AmbrelLibrary() : module(LoadLibraryA(Path().c_str())) {}
+
+AmbrelLibrary::~AmbrelLibrary() {
+  if (module) FreeLibrary(module);
+}
+
+HRESULT AmbrelLibrary::GetClassObject(REFCLSID classId, REFIID iid, void** object) const {
+  auto function = Export<GetClassObjectFunction>(module, "DllGetClassObject");
+  return function ? function(classId, iid, object) : E_FAIL;
+}
+
+HRESULT AmbrelLibrary::CanUnloadNow() const {
+  auto function = Export<CanUnloadNowFunction>(module, "DllCanUnloadNow");
+  return function ? function() : E_FAIL;
+}
+
+HRESULT AmbrelLibrary::CreateFilter(IBaseFilter** filter, IUnknown* outer) const {
+  dshowbase::ComPtr<IClassFactory> factory;
+  HRESULT hr = GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid());
+  if (FAILED(hr)) return hr;
+  return factory->CreateInstance(outer, outer ? IID_IUnknown : IID_IBaseFilter, reinterpret_cast<void**>(filter));
+}
+
+}  // namespace dshowtest

@@ -1,0 +1,54 @@
+// A real filter graph around a filter under test, built with the system's
+// graph manager: File Source -> WAVE Parser -> filter -> Sample Grabber ->
+// Null Renderer. It runs without a clock (as fast as it can), captures every
+// sample the grabber sees, and can seek, stop and run again.
+#pragma once
+#include <windows.h>
+#include <dshow.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "com_ptr.h"
+
+namespace dshowtest {
+
+using dshowbase::ComPtr;
+
+class AudioGraph {
+ public:
+  AudioGraph();
+  ~AudioGraph();
+  AudioGraph(const AudioGraph&) = delete;
+  AudioGraph& operator=(const AudioGraph&) = delete;
+
+  // Builds the chain around `filter` and connects it.
+  HRESULT Build(IBaseFilter* filter, const std::wstring& wavPath);
+  // Runs and waits (at most `timeoutMs`) for the end of the stream; the
+  // result is the completion event's status, or E_ABORT on timeout.
+  HRESULT RunToCompletion(DWORD timeoutMs = 20000);
+  HRESULT Pause();
+  HRESULT Stop();
+  HRESULT SeekTo(REFERENCE_TIME position);
+  HRESULT Duration(REFERENCE_TIME& duration);
+
+  // Bytes of every sample that reached the grabber since the last call.
+  std::vector<BYTE> TakeCaptured();
+  // The type the filter's output pin connected with.
+  HRESULT FilterOutputType(AM_MEDIA_TYPE& type);
+
+  IGraphBuilder* Graph() const { return graph.Get(); }
+
+ private:
+  class Grabber;
+
+  ComPtr<IGraphBuilder> graph;
+  ComPtr<IBaseFilter> filterUnderTest;
+  Grabber* grabber;
+};
+
+// The first pin of `filter` with `direction`.
+ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction);
+
+}  // namespace dshowtest

@@ -1,0 +1,40 @@
+#include "message_box_catcher.h"
+
+namespace dshowtest {
+namespace {
+
+thread_local MessageBoxCatcher* activeCatcher = nullptr;
+
+// The static control that holds a message box's text.
+constexpr int kMessageTextId = 0xFFFF;
+
+}  // namespace
+
+MessageBoxCatcher::MessageBoxCatcher() {
+  activeCatcher = this;
+  hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+MessageBoxCatcher::~MessageBoxCatcher() {
+  UnhookWindowsHookEx(hook);
+  activeCatcher = nullptr;
+}
+
+LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && activeCatcher) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    char className[32] = {};
+    GetClassNameA(box, className, sizeof className);
+    if (std::string(className) == "#32770") {
+      char caption[256] = {};
+      char text[1024] = {};
+      GetWindowTextA(box, caption, sizeof caption);
+      GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
+      activeCatcher->messages.push_back({caption, text});
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+  }
+  return CallNextHookEx(activeCatcher ? activeCatcher->hook : nullptr, code, wParam, lParam);
+}
+
+}  // namespace dshowtest

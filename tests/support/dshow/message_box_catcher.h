@@ -1,0 +1,33 @@
+// Records the message boxes a test's own thread opens and closes each with
+// its default button, so that no test waits for a human.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace dshowtest {
+
+struct CaughtMessage {
+  std::string caption;
+  std::string text;
+  bool operator==(const CaughtMessage&) const = default;
+};
+
+class MessageBoxCatcher {
+ public:
+  MessageBoxCatcher();
+  ~MessageBoxCatcher();
+  MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+  MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+
+  const std::vector<CaughtMessage>& Messages() const { return messages; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+
+  HHOOK hook;
+  std::vector<CaughtMessage> messages;
+};
+
+}  // namespace dshowtest

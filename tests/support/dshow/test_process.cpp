@@ -1,0 +1,34 @@
+#include "test_process.h"
+
+#include <cstdio>
+
+namespace dshowtest {
+
+void ArmWatchdog(DWORD seconds) {
+  static HANDLE thread = nullptr;
+  if (thread) return;
+  thread = CreateThread(
+      nullptr, 0,
+      [](void* limit) -> DWORD {
+        Sleep(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(limit)) * 1000);
+        std::fprintf(stderr, "watchdog: test ran too long\n");
+        std::fflush(stderr);
+        ExitProcess(3);
+      },
+      reinterpret_cast<void*>(static_cast<UINT_PTR>(seconds)), 0, nullptr);
+}
+
+std::string WindowsPath(const std::string& hostPath) {
+  std::string path = "Z:" + hostPath;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::wstring WideWindowsPath(const std::string& hostPath) {
+  std::string narrow = WindowsPath(hostPath);
+  return std::wstring(narrow.begin(), narrow.end());
+}
+
+}  // namespace dshowtest
