@@ -1,0 +1,52 @@
+#include "guikit/aeff_gui_editor.h"
+
+#include "plugin/vstbase/audio_effect.h"
+
+namespace {
+int knobMode = kCircularMode;
+}
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {}
+
+AEffGUIEditor::~AEffGUIEditor() { delete frame; }
+
+vst2::IntPtr AEffGUIEditor::getRect(vst2::ERect** r) {
+    *r = &rect;
+    return 1;
+}
+
+vst2::IntPtr AEffGUIEditor::open(void* parentWindow) {
+    AEffEditor::open(parentWindow);
+    return 1;
+}
+
+void AEffGUIEditor::close() {
+    delete frame;
+    frame = nullptr;
+    AEffEditor::close();
+}
+
+void AEffGUIEditor::idle() {
+    if (frame) frame->idle();
+}
+
+vst2::IntPtr AEffGUIEditor::setKnobMode(int mode) {
+    knobMode = mode;
+    return 1;
+}
+
+int AEffGUIEditor::getKnobMode() { return knobMode; }
+
+void AEffGUIEditor::doIdleStuff() {
+    idle();
+    if (frame) frame->host().pumpEvents();
+    if (effect) effect->callHost(vst2::audioMasterIdle);
+}
+
+void AEffGUIEditor::beginEdit(int index) {
+    if (effect) effect->callHost(vst2::audioMasterBeginEdit, index);
+}
+
+void AEffGUIEditor::endEdit(int index) {
+    if (effect) effect->callHost(vst2::audioMasterEndEdit, index);
+}

@@ -1,0 +1,64 @@
+#include "guikit/cframe.h"
+
+CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
+    : size_(size), editor_(editor), buffer_(size.width(), size.height()), context_(this, &buffer_) {
+    host_ = createFrameHost(*this, parentWindow);
+}
+
+CFrame::~CFrame() {
+    host_.reset();  // the window goes first: no paint may reach half-deleted views
+    for (CView* view : views_) delete view;
+    if (background_) background_->forget();
+}
+
+void CFrame::setBackground(CBitmap* bitmap) {
+    if (bitmap) bitmap->remember();
+    if (background_) background_->forget();
+    background_ = bitmap;
+    fullRedraw_ = true;
+}
+
+void CFrame::addView(CView* view) {
+    if (!view) return;
+    view->attach(this);
+    views_.push_back(view);
+}
+
+void CFrame::idle() {
+    if (fullRedraw_) {
+        fullRedraw_ = false;
+        redraw(&context_, {0, 0, buffer_.width, buffer_.height});
+        return;
+    }
+    for (CView* view : views_)
+        if (view->isDirty()) redraw(&context_, view->drawArea());
+}
+
+void CFrame::redraw(CDrawContext* context, const CRect& area) {
+    const CRect clip = area.intersection({0, 0, buffer_.width, buffer_.height});
+    const CRect saved = context->getClipRect();
+    context->setClipRect(clip);
+    const CRect all(0, 0, buffer_.width, buffer_.height);
+    if (background_ && background_->getWidth() > 0) {
+        background_->draw(context, all);
+    } else {
+        for (int y = clip.top; y < clip.bottom; ++y)
+            for (int x = clip.left; x < clip.right; ++x) buffer_.at(x, y) = 0;
+    }
+    // A view collapsed to nothing (its bitmap is missing) paints nothing but
+    // still counts as drawn.
+    for (CView* view : views_)
+        if (view->drawArea().overlaps(clip) || view->drawArea().isEmpty()) view->draw(context);
+    context->setClipRect(saved);
+    if (host_ && !clip.isEmpty()) host_->present(clip);
+}
+
+void CFrame::mouseDown(const CPoint& where) {
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+        if ((*it)->hitTest(where)) {
+            CPoint p = where;
+            (*it)->mouse(&context_, p);
+            return;
+        }
+    }
+}

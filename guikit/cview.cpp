@@ -1,0 +1,38 @@
+#include "guikit/cview.h"
+
+#include "guikit/aeff_gui_editor.h"
+#include "guikit/cframe.h"
+
+CControl::CControl(const CRect& size, CControlListener* listener, int tag, CBitmap* background)
+    : CView(size), tag(tag), listener(listener), background(background) {
+    if (background) background->remember();
+}
+
+CControl::~CControl() {
+    if (background) background->forget();
+}
+
+void CControl::setDirty(bool dirty) {
+    drawn = !dirty;
+    drawnValue = value;
+}
+
+void CControl::update(CDrawContext* context) {
+    if (isDirty() && frame) frame->redraw(context, drawArea());
+}
+
+void CControl::beginEdit() {
+    if (frame && frame->getEditor()) frame->getEditor()->beginEdit(tag);
+}
+
+void CControl::endEdit() {
+    if (frame && frame->getEditor()) frame->getEditor()->endEdit(tag);
+}
+
+void CControl::doIdleStuff() {
+    if (!frame) return;
+    if (frame->getEditor())
+        frame->getEditor()->doIdleStuff();
+    else
+        frame->host().pumpEvents();
+}

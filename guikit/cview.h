@@ -1,0 +1,93 @@
+// Views placed on a frame, and controls: views with a value that report
+// changes to a listener.
+#pragma once
+
+#include "guikit/cbitmap.h"
+#include "guikit/cdraw_context.h"
+#include "guikit/geometry.h"
+
+class CFrame;
+class CControl;
+
+class CView {
+public:
+    explicit CView(const CRect& size) : size(size) {}
+    virtual ~CView() = default;
+    CView(const CView&) = delete;
+    CView& operator=(const CView&) = delete;
+
+    virtual void draw(CDrawContext*) {}
+    virtual void mouse(CDrawContext*, CPoint&) {}
+    // The area that takes clicks (edges included) and the area the view paints.
+    virtual bool hitTest(const CPoint& where) const { return size.pointInside(where); }
+    virtual CRect drawArea() const { return size; }
+    virtual bool isDirty() const { return false; }
+
+    const CRect& getViewSize() const { return size; }
+    void setMouseEnabled(bool enabled) { mouseEnabled = enabled; }
+    bool getMouseEnabled() const { return mouseEnabled; }
+    void attach(CFrame* parent) { frame = parent; }
+    CFrame* getFrame() const { return frame; }
+
+protected:
+    CRect size;
+    CFrame* frame = nullptr;
+    bool mouseEnabled = true;
+};
+
+class CControlListener {
+public:
+    virtual ~CControlListener() = default;
+    virtual void valueChanged(CDrawContext* context, CControl* control) = 0;
+};
+
+class CControl : public CView {
+public:
+    // Holds a reference to `background` (may be null) while it lives.
+    CControl(const CRect& size, CControlListener* listener, int tag, CBitmap* background = nullptr);
+    ~CControl() override;
+
+    // Stores only; the next idle or update draws it.
+    void setValue(float v) { value = v; }
+    float getValue() const { return value; }
+    void setDefaultValue(float v) { defaultValue = v; }
+    float getDefaultValue() const { return defaultValue; }
+    void setMin(float v) { vmin = v; }
+    void setMax(float v) { vmax = v; }
+    float getMin() const { return vmin; }
+    float getMax() const { return vmax; }
+    int getTag() const { return tag; }
+    CControlListener* getListener() const { return listener; }
+
+    // Dirty while the value differs from the one last drawn.
+    bool isDirty() const override { return !drawn || value != drawnValue; }
+    void setDirty(bool dirty);
+    // Redraws at once when dirty.
+    void update(CDrawContext* context);
+
+    // Tells the listener about the value.
+    void notify(CDrawContext* context) {
+        if (listener) listener->valueChanged(context, this);
+    }
+    void notifyIfDirty(CDrawContext* context) {
+        if (isDirty()) notify(context);
+    }
+    // The edit bracket around a gesture, reaching the host through the editor.
+    void beginEdit();
+    void endEdit();
+    // The editor's doIdleStuff, run inside mouse-tracking loops.
+    void doIdleStuff();
+
+protected:
+    float value = 0.0f;
+    float vmin = 0.0f;
+    float vmax = 1.0f;
+    float defaultValue = 0.5f;
+    int tag;
+    CControlListener* listener;
+    CBitmap* background;
+
+private:
+    float drawnValue = 0.0f;
+    bool drawn = false;
+};

@@ -1,0 +1,16 @@
+// The platform side of a frame: shows its pixels, reports the mouse, and lets
+// pending events through while a control tracks the mouse.
+#pragma once
+
+#include "guikit/geometry.h"
+
+class FrameHost {
+public:
+    virtual ~FrameHost() = default;
+    // The frame's pixels inside `area` changed.
+    virtual void present(const CRect& area) = 0;
+    // Inside mouse-tracking loops: paint messages and input move on.
+    virtual void pumpEvents() = 0;
+    virtual int mouseButtons() = 0;       // MouseButtons bits
+    virtual CPoint mouseLocation() = 0;  // frame coordinates
+};

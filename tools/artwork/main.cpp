@@ -1,0 +1,88 @@
+// Draws Corvane's bitmaps: the front and rear panels and every control strip,
+// in the sizes, frame counts and colour depths the editor expects, and writes
+// them as .bmp files (plus .png previews with --preview).
+//
+// Usage: corvane-artwork OUTPUT_FOLDER [--preview PNG_FOLDER]
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "plugin/editor/panel_layout.h"
+#include "tools/artwork/bmp_file.h"
+#include "tools/artwork/control_art.h"
+#include "tools/artwork/panels.h"
+#include "tools/artwork/style.h"
+
+namespace {
+
+const LayoutRow* rowOfBitmap(int id) {
+    for (const LayoutRow& row : kLayout)
+        if (row.bitmap == id) return &row;
+    return nullptr;
+}
+
+Canvas drawBitmap(const BitmapSpec& spec, const Canvas& front, const style::Fonts& fonts) {
+    if (spec.id == kBmpFrontPanel) return front;
+    if (spec.id == kBmpRearPanel) return drawRearPanel(fonts);
+    const LayoutRow* row = rowOfBitmap(spec.id);
+    const int frameHeight = spec.height / spec.frames;
+    const Canvas ground = front.crop(row ? row->left : 0, row ? row->top : 0, spec.width, frameHeight);
+    switch (spec.id) {
+    case kBmpModeSwitch:
+        return slideSwitchStrip(ground);
+    case kBmpStepDown:
+        return stepperStrip(ground, false);
+    case kBmpStepUp:
+        return stepperStrip(ground, true);
+    case kBmpMeter:
+        return meterStrip(ground, spec.frames);
+    case kBmpDigit1:
+    case kBmpDigit2:
+    case kBmpDigit3:
+    case kBmpDigit4:
+        return digitStrip(ground, spec.frames);
+    case kBmpLamps:
+        return modeLampStrip(ground);
+    case kBmpBypassLamp:
+        return lampStrip(ground, spec.frames, style::kLampRed);
+    case kBmpOscLamp:
+        return lampStrip(ground, spec.frames, style::kLampAmber);
+    case kBmpPower:
+        return buttonStrip(ground, style::kLampGreen);
+    default:
+        break;
+    }
+    if (spec.frames == 2) return buttonStrip(ground, style::kLampRed);
+    return knobStrip(ground, spec.frames);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--preview PNG_FOLDER]\n", argv[0]);
+        return 2;
+    }
+    const std::string out = argv[1];
+    const std::string preview = argc == 4 ? argv[3] : "";
+    const style::Fonts fonts;
+    if (!fonts.ok()) {
+        std::fprintf(stderr, "the DejaVu fonts are missing (apt-get install fonts-dejavu-core)\n");
+        return 1;
+    }
+    const Canvas front = drawFrontPanel(fonts);
+    for (const BitmapSpec& spec : kBitmapSpecs) {
+        const Canvas image = drawBitmap(spec, front, fonts);
+        if (image.width() != spec.width || image.height() != spec.height) {
+            std::fprintf(stderr, "bitmap %d came out %d by %d\n", spec.id, image.width(), image.height());
+            return 1;
+        }
+        const std::string name = "/bitmap" + std::to_string(spec.id);
+        const bool ok = spec.trueColour ? writeBmp24(out + name + ".bmp", image) : writeBmp8(out + name + ".bmp", image);
+        if (!ok || (!preview.empty() && !writePreviewPng(preview + name + ".png", image))) {
+            std::fprintf(stderr, "cannot write bitmap %d\n", spec.id);
+            return 1;
+        }
+    }
+    return 0;
+}
