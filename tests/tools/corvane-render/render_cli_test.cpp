@@ -191,6 +191,38 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderCliRoundTrip,
                                          RoundTripCase{2, "out.wav", "out.wav", 1e-6f},
                                          RoundTripCase{2, "out.flac", "out.flac", 2.0f / (1 << 23)}));
 
+// --- the host tempo ---------------------------------------------------------
+
+struct TempoCase {
+    const char* tempo;
+    std::size_t echoFrame;  // an eighth note at that tempo in whole ms, plus the tape's 3-sample lag
+};
+
+void PrintTo(const TempoCase& c, std::ostream* os) { *os << c.tempo << " BPM"; }
+
+class RenderCliTempo : public RenderCli, public testing::WithParamInterface<TempoCase> {};
+
+// "8th fast tape" takes its delay from the tempo clock, so the tempo the renderer
+// answers to the plug-in's time requests decides where the echo of an impulse lands.
+TEST_P(RenderCliTempo, PlacesTheClockedEcho) {
+    Audio impulse{44100, 1, std::vector<float>(44100, 0.0f)};
+    impulse.samples[0] = 0.5f;
+    writeWav(dir_ / "impulse.wav", impulse);
+    const ToolRun r = run({"impulse.wav", "-o", "echo.wav", "-p", "8th fast tape", "-s", "Mix=1", "-s", "Fbck=0",
+                           "--tempo", GetParam().tempo, "--tail", "0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Audio echo = readAudio(dir_ / "echo.wav");
+    ASSERT_EQ(echo.frames(), 44100u);
+    std::size_t loudest = 0;
+    for (std::size_t n = 1000; n < echo.frames(); ++n)  // past the dry impulse
+        if (std::fabs(echo.at(n, 0)) > std::fabs(echo.at(loudest, 0))) loudest = n;
+    EXPECT_NEAR(static_cast<double>(loudest), static_cast<double>(GetParam().echoFrame), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderCliTempo,
+                         testing::Values(TempoCase{"120", 11025 + 3}, TempoCase{"60", 22050 + 3},
+                                         TempoCase{"90", 14685 + 3}));
+
 // --- listing ----------------------------------------------------------------
 
 TEST_F(RenderCli, ListShowsProgramsAndDisplayTextsOfTheChosenProgram) {
