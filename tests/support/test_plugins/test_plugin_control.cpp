@@ -4,15 +4,19 @@
 
 namespace test_plugins {
 
-std::string PluginPath(const std::string& kind) {
-    std::string path = std::string(TEST_PLUGIN_DIR) + "/" + kind + TEST_PLUGIN_SUFFIX;
+std::string LoaderPath(const std::string& path) {
 #ifdef _WIN32
-    // Under wine the build tree is reached through drive Z:.
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    for (char& c : path)
+    std::string windows = !path.empty() && path[0] == '/' ? "Z:" + path : path;
+    for (char& c : windows)
         if (c == '/') c = '\\';
-#endif
+    return windows;
+#else
     return path;
+#endif
+}
+
+std::string PluginPath(const std::string& kind) {
+    return LoaderPath(std::string(TEST_PLUGIN_DIR) + "/" + kind + TEST_PLUGIN_SUFFIX);
 }
 
 namespace {

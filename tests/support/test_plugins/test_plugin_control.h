@@ -12,6 +12,10 @@
 
 namespace test_plugins {
 
+// A file path as the platform's loader takes it (under wine the build tree is
+// drive Z:).
+std::string LoaderPath(const std::string& path);
+
 // kind: logging, main_only, accumulating, chunks, no_entry, null_effect,
 // no_dispatcher, bad_magic, faulting. A path the platform's loader accepts.
 std::string PluginPath(const std::string& kind);
