@@ -5,6 +5,16 @@
 #include "trans_in_place_filter.h"
 
 namespace dshowbase {
+namespace {
+
+bool SameObject(IUnknown* a, IUnknown* b) {
+  if (!a || !b) return false;
+  ComPtr<IUnknown> identityA, identityB;
+  return SUCCEEDED(a->QueryInterface(IID_IUnknown, identityA.PutVoid())) &&
+         SUCCEEDED(b->QueryInterface(IID_IUnknown, identityB.PutVoid())) && identityA.Get() == identityB.Get();
+}
+
+}  // namespace
 
 TransInPlaceInputPin::TransInPlaceInputPin(CTransInPlaceFilter* owner)
     : CBasePin(owner, L"Input", L"In", PINDIR_INPUT), owner(owner) {}
@@ -166,8 +176,11 @@ HRESULT TransInPlaceOutputPin::DecideAllocator() {
 }
 
 HRESULT TransInPlaceOutputPin::PrepareOwnAllocator() {
+  // Downstream may offer back the allocator it was handed before, which is
+  // upstream's: copies into the buffers being copied from would wait for ever.
+  IMemAllocator* source = owner->InputPin()->Allocator();
   ComPtr<IMemAllocator> allocator;
-  if (FAILED(receiver->GetAllocator(allocator.Put()))) {
+  if (FAILED(receiver->GetAllocator(allocator.Put())) || !allocator || SameObject(allocator.Get(), source)) {
     HRESULT hr = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
                                   allocator.PutVoid());
     if (FAILED(hr)) return hr;
@@ -176,7 +189,7 @@ HRESULT TransInPlaceOutputPin::PrepareOwnAllocator() {
   ALLOCATOR_PROPERTIES wanted{};
   receiver->GetAllocatorRequirements(&wanted);
   ALLOCATOR_PROPERTIES upstream{};
-  if (IMemAllocator* source = owner->InputPin()->Allocator()) source->GetProperties(&upstream);
+  if (source) source->GetProperties(&upstream);
   wanted.cBuffers = std::max({wanted.cBuffers, upstream.cBuffers, 1L});
   wanted.cbBuffer = std::max({wanted.cbBuffer, upstream.cbBuffer + upstream.cbPrefix, 1L});
   wanted.cbAlign = std::max({wanted.cbAlign, upstream.cbAlign, 1L});
