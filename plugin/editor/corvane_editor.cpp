@@ -1,12 +1,303 @@
 #include "plugin/editor/corvane_editor.h"
 
+#include <cmath>
+#include <map>
+
+#include "guikit/bitmap_controls.h"
+#include "guikit/csplash_screen.h"
+#include "plugin/editor/custom_controls.h"
+#include "plugin/engine/parameters.h"
+#include "plugin/resources/bitmap_resources.h"
 #include "plugin/shell/corvane_effect.h"
+#include "plugin/shell/tick_count.h"
 
-CorvaneEditor::CorvaneEditor(CorvaneEffect* effect) : AEffEditor(effect) {}
+namespace {
+const int kDigitTags[4] = {kTagDigit1, kTagDigit2, kTagDigit3, kTagDigit4};
+constexpr float kDark = 10.0f;  // the digit frame with every segment off
+}  // namespace
 
-vst2::IntPtr CorvaneEditor::getRect(vst2::ERect** rect) {
-    *rect = &rect_;
+CorvaneEditor::CorvaneEditor(CorvaneEffect* effect) : AEffGUIEditor(effect) {
+    if (!bitmapResourceLookup()) setBitmapResourceLookup(corvaneBitmapResource);
+    auto* rear = new CBitmap(kBmpRearPanel);
+    rect = {0, 0, std::int16_t(rear->getHeight()), std::int16_t(rear->getWidth())};
+    rear->forget();
+    setKnobMode(kLinearMode);
+}
+
+CorvaneEditor::~CorvaneEditor() { close(); }
+
+CorvaneEffect& CorvaneEditor::corvane() const { return *static_cast<CorvaneEffect*>(effect); }
+
+CControl* CorvaneEditor::control(int tag) const {
+    for (std::size_t i = 0; i < kLayout.size(); ++i)
+        if (kLayout[i].tag == tag) return controls_[i];
+    return nullptr;
+}
+
+CControl* CorvaneEditor::createView(const LayoutRow& row, CBitmap* bitmap) {
+    CRect size(row.left, row.top, row.right, row.bottom);
+    if (bitmap && row.kind != ViewKind::SplashScreen)
+        size = {row.left, row.top, row.left + bitmap->getWidth(), row.top + bitmap->getHeight() / row.frames};
+    switch (row.kind) {
+    case ViewKind::MovieBitmap:
+        return new CMovieBitmap(size, this, row.tag, row.frames, row.frameHeight, bitmap, {});
+    case ViewKind::AccelKnob:
+        return new CAccelKnob(size, this, row.tag, row.frames, row.frameHeight, bitmap, {});
+    case ViewKind::OnOffButton:
+        return new COnOffButton(size, this, row.tag, bitmap);
+    case ViewKind::ModeSwitch:
+        return modeSwitch_ = new CModeSwitch(size, this, row.tag, row.frames, row.frameHeight, kModeSwitchPositions,
+                                             bitmap, {});
+    case ViewKind::StepButton:
+        return steppers_[row.tag == kTagNumStepper ? 0 : 1] = new CStepButton(size, this, row.tag, row.frameHeight,
+                                                                            bitmap, {});
+    case ViewKind::DragStrip:
+        return new CDragStrip(size, this, row.tag);
+    case ViewKind::SplashScreen:
+        return new CSplashScreen(size, this, row.tag, bitmap,
+                                 {kAboutDisplay[0], kAboutDisplay[1], kAboutDisplay[2], kAboutDisplay[3]}, {});
+    }
+    return nullptr;
+}
+
+vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
+    if (frame) close();
+    AEffGUIEditor::open(parentWindow);
+    std::map<int, CBitmap*> bitmaps;
+    for (int id : kOpenBitmapOrder) bitmaps[id] = new CBitmap(id);
+
+    CBitmap* front = bitmaps[kBmpFrontPanel];
+    frame = new CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
+    frame->setBackground(front);
+
+    CorvaneEffect& fx = corvane();
+    for (std::size_t i = 0; i < kLayout.size(); ++i) {
+        const LayoutRow& row = kLayout[i];
+        CControl* view = createView(row, row.bitmap == kNoBitmap ? nullptr : bitmaps[row.bitmap]);
+        frame->addView(view);
+        controls_[i] = view;
+        switch (row.kind) {
+        case ViewKind::AccelKnob:
+            view->setValue(fx.getParameter(row.tag));
+            view->setDefaultValue(row.defaultValue);
+            break;
+        case ViewKind::OnOffButton:
+        case ViewKind::ModeSwitch:
+            view->setValue(fx.getParameter(row.tag));
+            break;
+        case ViewKind::DragStrip:
+            view->setValue(std::sqrt(fx.getParameter(kDlyTime)));
+            break;
+        default:
+            view->setValue(row.tag == kTagBypassLamp ? 1.0f - fx.getParameter(kPower) : 0.0f);
+            break;
+        }
+    }
+    for (auto& [id, bitmap] : bitmaps) bitmap->forget();  // the views hold what they use
+
+    updateRatioDisplay();
+    updateDelayDisplay();
+    updateModeLamps();
     return 1;
 }
 
-void CorvaneEditor::setParameter(int, float) {}
+void CorvaneEditor::close() {
+    AEffGUIEditor::close();
+    controls_.fill(nullptr);
+    modeSwitch_ = nullptr;
+    steppers_.fill(nullptr);
+}
+
+void CorvaneEditor::echo(int tag, float value) {
+    if (CControl* c = control(tag)) c->setValue(value);
+}
+
+void CorvaneEditor::setParameter(int index, float value) {
+    if (!frame) return;
+    CorvaneEffect& fx = corvane();
+    switch (index) {
+    case kDlyTime:
+        if (fx.getParameter(kDlyClk) == 0.0f) updateDelayDisplay();
+        break;
+    case kHiCut:
+    case kRptInf:
+        echo(index, fx.getParameter(index));
+        updateModeLamps();
+        break;
+    case kPower:
+        echo(kPower, fx.getParameter(kPower));
+        echo(kTagBypassLamp, 1.0f - fx.getParameter(kPower));
+        break;
+    case kNum:
+    case kDen:
+        updateRatioDisplay();
+        break;
+    case kTagOscLamp:
+        echo(kTagOscLamp, value);
+        break;
+    default:
+        if (index >= 0 && index < kNumParams) echo(index, fx.getParameter(index));
+        break;
+    }
+}
+
+void CorvaneEditor::setBothStrips(float value) {
+    echo(kTagDelayStrip, value);
+    echo(kTagTempoStrip, value);
+}
+
+void CorvaneEditor::updateDelayStrips() {
+    CorvaneEffect& fx = corvane();
+    setBothStrips(fx.getParameter(kDlyClk) != 0.0f ? std::sqrt(fx.getTempo() / 400.0f)
+                                                   : std::sqrt(fx.getParameter(kDlyTime)));
+}
+
+void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
+    CorvaneEffect& fx = corvane();
+    const int tag = c->getTag();
+    const float value = c->getValue();
+    switch (tag) {
+    case kDlyClk:
+        fx.setParameterAutomated(kDlyClk, value);
+        c->update(context);
+        setBothStrips(value == 0.0f ? std::sqrt(fx.getParameter(kDlyTime)) : std::sqrt(fx.getTempo() / 400.0f));
+        break;
+    case kTagNumStepper:
+    case kTagDenStepper:
+        fx.clearTempoShown();
+        if (fx.getParameter(kRptInf) == 0.0f) {
+            if (tag == kTagNumStepper)
+                fx.stepNumOrDecrease(value);
+            else
+                fx.stepDenOrIncrease(value);
+            c->update(context);
+        }
+        break;
+    case kTagDelayStrip:
+    case kTagTempoStrip:
+        dragStripChanged(context, c);
+        break;
+    default:
+        if (tag < kNumParams)
+            fx.setParameterAutomated(tag, value);
+        else
+            fx.setParameter(tag, value);
+        c->update(context);
+        break;
+    }
+}
+
+void CorvaneEditor::dragStripChanged(CDrawContext* context, CControl* strip) {
+    CorvaneEffect& fx = corvane();
+    if (fx.getParameter(kRptInf) != 0.0f) {
+        strip->setValue(std::pow(fx.getParameter(kDlyTime), 0.5f));  // refused while the loop is frozen
+        return;
+    }
+    const float value = strip->getValue();
+    float v = value * value;
+    if (fx.getParameter(kDlyClk) == 0.0f) {
+        v = std::fmin(std::fmax(v, kDlyTimeMin), kDlyTimeMax);
+        fx.setParameterAutomated(kDlyTime, v);
+    } else {
+        fx.setTempoFromEditor(v);
+    }
+    echo(strip->getTag() == kTagDelayStrip ? kTagTempoStrip : kTagDelayStrip, value);
+    strip->update(context);
+}
+
+int CorvaneEditor::takeModifierCode() {
+    if (!modeSwitch_) return 0;
+    const int code = modeSwitch_->modifierCode;
+    modeSwitch_->modifierCode = 0;
+    return code;
+}
+
+float CorvaneEditor::getStep(int stepper) const {
+    const CStepButton* button = stepper == 0 ? steppers_[0] : steppers_[1];
+    return button ? button->getStep() : 1.0f;
+}
+
+// ---- Status displays ----
+
+void CorvaneEditor::updateDelayDisplay() {
+    CorvaneEffect& fx = corvane();
+    if (fx.getParameter(kDlyClk) != 0.0f && !fx.tempoShown()) return;
+    const int n = fx.getDisplayDelay(false);
+    shownNumber = n;
+    int r = n;
+    int digits[4];
+    const int weights[3] = {1000, 100, 10};
+    for (int k = 0; k < 3; ++k) {
+        if (n < weights[k]) {
+            digits[k] = int(kDark);
+        } else {
+            digits[k] = r / weights[k];
+            r -= digits[k] * weights[k];
+        }
+    }
+    digits[3] = r;
+    for (int tag : kDigitTags)
+        if (!control(tag)) return;
+    for (int k = 0; k < 4; ++k) echo(kDigitTags[k], float(digits[k]) / 11.0f);
+}
+
+void CorvaneEditor::updateRatioDisplay() {
+    CorvaneEffect& fx = corvane();
+    if (fx.tempoShown()) {
+        updateDelayDisplay();
+        return;
+    }
+    float num = fx.getParameter(kNumeratorValue);
+    float den = fx.getParameter(kDenominatorValue);
+    float tens = std::floor(den / 10.0f);
+    if (fx.delayClamped() && blinkBlank) {
+        num = kDark;
+        den = 110.0f;
+        tens = kDark;
+    }
+    echo(kTagDigit1, num / 11.0f);
+    echo(kTagDigit2, kDark / 11.0f);
+    echo(kTagDigit3, (den < 10.0f ? kDark : tens) / 11.0f);
+    echo(kTagDigit4, (den - 10.0f * tens) / 11.0f);
+}
+
+void CorvaneEditor::updateModeLamps() {
+    CorvaneEffect& fx = corvane();
+    const float clock = fx.getClockLed() ? 1.0f : 0.0f;
+    echo(kTagLamps, (4.0f * clock + 2.0f * fx.getParameter(kRptInf) + fx.getParameter(kHiCut)) / 7.0f);
+}
+
+void CorvaneEditor::setMeterLevel(float level) {
+    float v = -1.0f;
+    if (level > 0.0f) {  // (a negative or NaN level shows as silence)
+        v = std::log(level) * 0.33333334f;
+        if (v > 0.0f) v = 0.0f;
+        if (v < -1.0f) v = -1.0f;
+    }
+    echo(kTagMeter, v + 1.0f);
+}
+
+void CorvaneEditor::idle() {
+    CorvaneEffect& fx = corvane();
+    const std::uint32_t now = tickCount();
+    if (fx.delayClamped() && std::int32_t(now - blinkSince.load()) >= 500) {
+        blinkSince = now;
+        blinkBlank = !blinkBlank;
+        updateRatioDisplay();
+    }
+    if (fx.tempoShown() && std::int32_t(now - tempoShownSince.load()) > 1000) {
+        fx.clearTempoShown();
+        updateRatioDisplay();
+    }
+    AEffGUIEditor::idle();
+    updateDelayDisplay();
+    echo(kTagOscLamp, std::sin(fx.getLfoDisplayPhase()) * 0.5f + 0.5f);
+    updateModeLamps();
+    const float peak = fx.getEnvelopePeak();
+    if (peak >= meterLevel)
+        meterLevel = peak;
+    else
+        meterLevel = 0.85f * peak + 0.15f * meterLevel;
+    setMeterLevel(meterLevel);
+    fx.resetEnvelopePeak();
+}

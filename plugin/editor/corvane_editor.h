@@ -1,38 +1,65 @@
-// Corvane's editor. Until the bitmap editor exists this is the object the
-// effect owns and notifies; the operations below are what the effect calls.
+// Corvane's editor: one fixed panel of knobs, buttons, the delay/clock switch,
+// steppers, the four-digit display with its lamps, the level meter, two
+// invisible drag strips and an about screen. It mirrors the effect's
+// parameters, sends control changes to the effect and, at idle, pulls the
+// state that is not a parameter (readout, clock pulse, oscillator, level).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
-#include "plugin/vstbase/aeff_editor.h"
+#include "guikit/aeff_gui_editor.h"
+#include "guikit/cview.h"
+#include "plugin/editor/panel_layout.h"
 
 class CorvaneEffect;
+class CModeSwitch;
+class CStepButton;
 
-class CorvaneEditor : public AEffEditor {
+class CorvaneEditor : public AEffGUIEditor, public CControlListener {
 public:
     explicit CorvaneEditor(CorvaneEffect* effect);
+    ~CorvaneEditor() override;
 
-    vst2::IntPtr getRect(vst2::ERect** rect) override;
+    vst2::IntPtr open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+    // The effect changed parameter `index`; `value` is used for index 30 only.
+    virtual void setParameter(int index, float value);
+    void valueChanged(CDrawContext* context, CControl* control) override;
 
-    // Called by the effect.
-    void setParameter(int index, float value);
-    void updateDelayDisplay() {}
-    void updateRatioDisplay() {}
-    void updateDelayStrips() {}
-    void setMeterLevel(float) {}
-    // The search selector the delay/clock switch recorded at its last click,
-    // reset to 0 by reading it.
-    int takeModifierCode() { return 0; }
+    virtual void setMeterLevel(float level);
+    virtual void updateDelayDisplay();
+    virtual void updateModeLamps();
+    virtual void updateRatioDisplay();
+    virtual void updateDelayStrips();
+
+    // The search selector the delay/clock switch recorded at its last click
+    // (0 to 3), reset to 0 by reading it; 0 while closed.
+    int takeModifierCode();
     // The step of the numerator/decrease (0) or denominator/increase (1)
-    // stepper: 1, 10 with Shift, 100 with Control.
-    float getStep(int /*stepper*/) const { return 1.0f; }
+    // stepper: 1, 10 with Shift, 100 with Control; 1 while closed.
+    float getStep(int stepper) const;
 
-    // Written by the effect, read at idle.
+    // The control with `tag`, or null (closed, or no such control).
+    CControl* control(int tag) const;
+
+    // Display state; the first three are written by the effect too.
+    std::atomic<std::uint32_t> tempoShownSince{0};
     std::atomic<std::uint32_t> blinkSince{0};
     std::atomic<bool> blinkBlank{false};
-    std::atomic<std::uint32_t> tempoShownSince{0};
+    float meterLevel = 0.0f;
+    std::int32_t shownNumber = 0;
 
 private:
-    vst2::ERect rect_{0, 0, 85, 870};
+    CorvaneEffect& corvane() const;
+    void echo(int tag, float value);
+    void setBothStrips(float value);
+    void dragStripChanged(CDrawContext* context, CControl* strip);
+    CControl* createView(const LayoutRow& row, CBitmap* bitmap);
+
+    std::array<CControl*, kLayout.size()> controls_{};  // by layout row; null while closed
+    CModeSwitch* modeSwitch_ = nullptr;
+    std::array<CStepButton*, 2> steppers_{};
 };

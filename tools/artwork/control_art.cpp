@@ -75,7 +75,7 @@ void triangle(Canvas& c, float cx, float cy, float w, float h, bool up, Colour c
 }
 
 void segment(Canvas& c, float x0, float y0, float x1, float y1, float brightness) {
-    const Colour on = kSegment, off = mix(kGlass, kSegment, 0.13f);
+    const Colour on = kSegment, off = mix(kGlass, kSegment, 0.07f);
     if (brightness > 0) c.line(x0, y0, x1, y1, 4.2f, on, 0.18f);  // glow
     c.line(x0, y0, x1, y1, 1.9f, mix(off, mix(on, rgb(0xffd0a0), 0.25f), brightness));
 }

@@ -79,8 +79,8 @@ void nameplate(Canvas& c, const Fonts& f, const Box& b) {
         const float t = (py - b.top) / (b.bottom - b.top);
         return scale(mix(rgb(0xe4e1d8), rgb(0xa9a59a), t), 1.0f + brush);
     });
-    f.brand.draw(c, "CORVANE", b.cx(), b.top + 13.0f, rgb(0x7a1c14), Align::Centre, 0.6f);
-    f.tiny.draw(c, "STEREO TAPE ECHO", b.cx(), b.top + 20.5f, rgb(0x3a3630), Align::Centre, 0.5f);
+    f.plateBrand.draw(c, "CORVANE", b.cx(), b.top + 12.5f, rgb(0x7a1c14), Align::Centre, 0.4f);
+    f.tiny.draw(c, "TAPE ECHO", b.cx(), b.top + 20.5f, rgb(0x3a3630), Align::Centre, 1.0f);
 }
 
 }  // namespace

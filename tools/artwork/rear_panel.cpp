@@ -58,13 +58,13 @@ Canvas drawRearPanel(const Fonts& f) {
     // Mains inlet and fuse at the left.
     c.fillRoundRect(40, 22, 76, 52, 3, solid(rgb(0x0b0b0b)));
     for (int i = 0; i < 3; ++i) c.fillRoundRect(46 + float(i) * 9, 32, 49 + float(i) * 9, 42, 1, solid(rgb(0xb9b4a4)));
-    f.small.draw(c, "AC 230 V ~ 50 Hz", 58, 62, kLettering, Align::Centre, 0.3f);
-    c.fillCircle(100, 37, 7, solid(rgb(0x111111)));
-    c.fillCircle(100, 37, 5, solid(rgb(0x3a3a38)));
-    c.line(96.5f, 37, 103.5f, 37, 1.4f, rgb(0x9a968a));
-    f.small.draw(c, "FUSE T 315 mA", 100, 62, kLettering, Align::Centre, 0.3f);
+    f.small.draw(c, "AC 230 V ~", 58, 62, kLettering, Align::Centre, 0.3f);
+    c.fillCircle(112, 37, 7, solid(rgb(0x111111)));
+    c.fillCircle(112, 37, 5, solid(rgb(0x3a3a38)));
+    c.line(108.5f, 37, 115.5f, 37, 1.4f, rgb(0x9a968a));
+    f.small.draw(c, "FUSE 315 mA", 112, 62, kLettering, Align::Centre, 0.3f);
 
-    vents(c, 130, 250);
+    vents(c, 148, 250);
 
     // Audio connections.
     f.title.draw(c, "INPUT", 300, 12, kAccent, Align::Centre, 1.2f);

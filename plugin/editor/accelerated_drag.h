@@ -1,0 +1,9 @@
+// The accelerated drag shared by the knobs and the drag strips: movement is
+// counted twice vertically, raised to the power 1.4 per event, and scaled to
+// the control's span over 1000 steps (4000 with Shift at the click, 5000 when
+// Shift is pressed during the drag), without a jump when the scale changes.
+#pragma once
+
+#include "guikit/cview.h"
+
+void acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& click);

@@ -1,0 +1,223 @@
+// The panel: its 28 views, their values at open, the echo of parameter
+// changes, what each control sends to the effect, the drag strips, the about
+// screen, and a panel whose bitmaps are missing.
+#include <cmath>
+
+#include "editor_fixture.h"
+#include "guikit/csplash_screen.h"
+#include "plugin/editor/editor_snapshot.h"
+#include "plugin/engine/parameters.h"
+
+#ifndef _WIN32
+#include "guikit/png_export.h"
+#endif
+
+namespace {
+
+using PanelTest = EditorTest;
+
+TEST_F(PanelTest, ViewsAreCreatedInLayoutOrderWithTheirRectangles) {
+    const struct {
+        int tag;
+        CRect rect;
+    } rows[] = {
+        {23, {511, 32, 525, 52}},  {24, {528, 32, 542, 52}},  {25, {545, 32, 560, 52}},  {26, {563, 32, 577, 52}},
+        {28, {577, 26, 593, 58}},  {29, {341, 59, 352, 70}},  {30, {786, 61, 796, 71}},  {0, {109, 25, 144, 60}},
+        {1, {154, 25, 189, 60}},   {6, {200, 25, 235, 60}},   {2, {352, 25, 387, 60}},   {9, {616, 25, 651, 60}},
+        {10, {661, 25, 697, 61}},  {7, {247, 44, 270, 70}},   {11, {706, 25, 742, 61}},  {12, {752, 25, 788, 61}},
+        {8, {276, 44, 297, 70}},   {5, {306, 44, 327, 70}},   {13, {399, 44, 421, 70}},  {4, {74, 45, 95, 65}},
+        {14, {818, 45, 840, 65}},  {15, {457, 23, 472, 33}},  {21, {431, 33, 457, 59}},  {22, {470, 33, 496, 59}},
+        {31, {41, 21, 48, 64}},    {32, {458, 34, 470, 59}},  {33, {505, 27, 591, 57}},  {34, {806, 15, 867, 39}},
+    };
+    const auto& views = editor->getFrame()->views();
+    ASSERT_EQ(views.size(), std::size(rows));
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        auto* c = static_cast<CControl*>(views[i]);
+        EXPECT_EQ(c->getTag(), rows[i].tag) << "row " << i + 1;
+        EXPECT_EQ(c->getViewSize(), rows[i].rect) << "row " << i + 1;
+    }
+    vst2::ERect* rect = nullptr;
+    ASSERT_EQ(editor->getRect(&rect), 1);
+    EXPECT_EQ(rect->right, 870);
+    EXPECT_EQ(rect->bottom, 85);
+    EXPECT_EQ(editor->getFrame()->getViewSize(), CRect(0, 0, 870, 85));
+}
+
+TEST_F(PanelTest, OpenTakesTheEffectsCurrentState) {
+    editor->close();
+    effect->setParameter(kInput, 0.25f);
+    effect->setParameter(kPower, 0.0f);
+    effect->setParameter(kDlyTime, 900.5f / 3201);
+    EXPECT_EQ(editor->control(kInput), nullptr);  // closed: nothing to echo into
+    editor->open(nullptr);
+    EXPECT_EQ(control(kInput)->getValue(), 0.25f);
+    EXPECT_EQ(control(kInput)->getDefaultValue(), 0.5f);
+    EXPECT_EQ(control(kFbck)->getDefaultValue(), 0.0f);
+    EXPECT_EQ(control(kPower)->getValue(), 0.0f);
+    EXPECT_EQ(control(kTagBypassLamp)->getValue(), 1.0f);
+    EXPECT_EQ(control(kTagDelayStrip)->getValue(), std::sqrt(900.5f / 3201));
+    EXPECT_EQ(control(kTagTempoStrip)->getValue(), std::sqrt(900.5f / 3201));
+    EXPECT_EQ(control(kTagAbout)->getValue(), 0.0f);
+}
+
+TEST_F(PanelTest, ParameterEchoStoresValuesForTheNextIdle) {
+    const struct {
+        int index;
+        float value;
+        int tag;
+        float shown;
+    } cases[] = {
+        {kInput, 0.2f, kInput, 0.2f},      {kMix, 0.7f, kMix, 0.7f},       {kDlyx2, 1.0f, kDlyx2, 1.0f},
+        {kRate, 0.9f, kRate, 0.9f},        {kDlyClk, 1.0f, kDlyClk, 1.0f}, {kPower, 0.0f, kTagBypassLamp, 1.0f},
+        {kPower, 1.0f, kPower, 1.0f},      {kHiCut, 1.0f, kHiCut, 1.0f},   {kRptInf, 1.0f, kRptInf, 1.0f},
+        {kPower, 0.5f, kPower, 1.0f},  // refused by the effect: the button shows what it kept
+    };
+    for (const auto& c : cases) {
+        effect->setParameter(c.index, c.value);
+        EXPECT_EQ(control(c.tag)->getValue(), c.shown) << c.index;
+    }
+    editor->setParameter(kTagOscLamp, 0.25f);  // index 30 takes the value given
+    EXPECT_EQ(control(kTagOscLamp)->getValue(), 0.25f);
+    editor->setParameter(kTagMeter, 0.75f);  // other indices are not echoed
+    EXPECT_NE(control(kTagMeter)->getValue(), 0.75f);
+}
+
+TEST_F(PanelTest, EchoNeverDrawsTheNextIdleDoes) {
+    editor->idle();
+    effect->setParameter(kInput, effect->getParameter(kInput) > 0.5f ? 0.1f : 0.9f);
+    const PixelBuffer before = editor->getFrame()->pixels();
+    EXPECT_TRUE(control(kInput)->isDirty());
+    EXPECT_EQ(editor->getFrame()->pixels().pixels, before.pixels);
+    editor->idle();
+    EXPECT_FALSE(control(kInput)->isDirty());
+    EXPECT_NE(editor->getFrame()->pixels().pixels, before.pixels);
+}
+
+TEST_F(PanelTest, ButtonsAndKnobsSendTheirValueAutomated) {
+    effect->setParameter(kHiCut, 0.0f);
+    effect->setParameter(kRptInf, 0.0f);
+    effect->setParameter(kPower, 1.0f);
+    calls.clear();
+    click(kPower);
+    EXPECT_EQ(automated(), (std::vector<Automation>{{kPower, 0.0f}}));
+    EXPECT_EQ(control(kTagBypassLamp)->getValue(), 1.0f);  // lit by the effect's echo
+    calls.clear();
+    click(kHiCut);
+    EXPECT_EQ(automated(), (std::vector<Automation>{{kHiCut, 1.0f}}));
+    EXPECT_EQ(frameOf(kTagLamps), 1);
+}
+
+TEST_F(PanelTest, DragStripsSetTheDelayAndFollowEachOther) {
+    effect->setParameter(kDlyClk, 0.0f);
+    const struct {
+        int tag, other, dy;
+        float delay;
+    } cases[] = {
+        {kTagDelayStrip, kTagTempoStrip, -60, kDlyTimeMax},  // far up: clamped to 3200 ms
+        {kTagTempoStrip, kTagDelayStrip, 60, kDlyTimeMin},   // far down: clamped to 0 ms
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        drag(c.tag, 0, c.dy, 3);
+        ASSERT_FALSE(automated().empty());
+        EXPECT_EQ(automated().back(), (Automation{kDlyTime, c.delay}));
+        EXPECT_EQ(control(c.other)->getValue(), control(c.tag)->getValue());
+        for (const Automation& a : automated()) {
+            EXPECT_GE(a.value, kDlyTimeMin);
+            EXPECT_LE(a.value, kDlyTimeMax);
+        }
+    }
+    effect->setParameter(kDlyTime, 500.5f / 3201);
+    editor->updateDelayStrips();
+    calls.clear();
+    drag(kTagTempoStrip, 1, 0, 1);  // a small move: the square of the strip
+    const float strip = control(kTagTempoStrip)->getValue();
+    EXPECT_EQ(automated().back(), (Automation{kDlyTime, strip * strip}));
+}
+
+TEST_F(PanelTest, DragStripsInClockModeSetTheTempo) {
+    effect->setParameter(kDlyClk, 1.0f);
+    drag(kTagTempoStrip, 0, -2, 5);
+    const float strip = control(kTagTempoStrip)->getValue();
+    EXPECT_FLOAT_EQ(effect->getTempo(), std::max(strip * strip * 400.0f, 40.0f));
+    EXPECT_TRUE(effect->tempoShown());
+    EXPECT_EQ(control(kTagDelayStrip)->getValue(), strip);
+}
+
+TEST_F(PanelTest, InfiniteRepeatRefusesStripsAndSteppers) {
+    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(kDlyTime, 700.5f / 3201);
+    effect->setParameter(kRptInf, 1.0f);
+    const float delay = effect->getParameter(kDlyTime);
+    calls.clear();
+    drag(kTagDelayStrip, 0, -5, 4);
+    click(kTagNumStepper);
+    click(kTagDenStepper, kLButton | kShift);
+    EXPECT_EQ(effect->getParameter(kDlyTime), delay);
+    for (const Automation& a : automated()) EXPECT_NE(a.index, kDlyTime);
+    EXPECT_EQ(control(kTagDelayStrip)->getValue(), std::pow(delay, 0.5f));  // snapped back
+}
+
+TEST_F(PanelTest, AboutScreenClicksReachTheEffectUnautomated) {
+    const CRect hot = control(kTagAbout)->getViewSize();
+    calls.clear();
+    gesture({{{hot.left + 2, hot.top + 2}, kLButton}});
+    EXPECT_EQ(control(kTagAbout)->getValue(), 1.0f);
+    gesture({{{120, 40}, kLButton}});  // on the picture, above the Input knob
+    EXPECT_EQ(control(kTagAbout)->getValue(), 0.0f);
+    EXPECT_TRUE(automated().empty());
+    EXPECT_EQ(effect->getParameter(kInput), control(kInput)->getValue());
+}
+
+TEST_F(PanelTest, ChangesWhileClosedShowAtTheNextOpen) {
+    editor->close();
+    effect->setParameter(kFbck, 0.66f);
+    editor->idle();  // closed: the displays find no controls
+    editor->open(nullptr);
+    EXPECT_EQ(control(kFbck)->getValue(), 0.66f);
+    EXPECT_EQ(renderEditor(*effect).width, 870);  // an open editor is rendered as it is
+}
+
+TEST_F(PanelTest, RenderedPanelShowsTheBackgroundAndTheControls) {
+    editor->close();
+    const PixelBuffer picture = renderEditor(*effect);
+    ASSERT_EQ(picture.width, 870);
+    ASSERT_EQ(picture.height, 85);
+    EXPECT_EQ(editor->getFrame(), nullptr);  // closed again
+    auto* front = new CBitmap(kBmpFrontPanel);
+    auto* knob = new CBitmap(kBmpInput);
+    EXPECT_EQ(picture.at(5, 5), front->pixels().at(5, 5));  // no view there
+    const int frame = int(effect->getParameter(kInput) * 100);
+    EXPECT_EQ(picture.at(126, 42), knob->pixels().at(126 - 109, 42 - 25 + 35 * frame));
+    front->forget();
+    knob->forget();
+#ifndef _WIN32
+    writePng("corvane-editor.png", picture);
+#endif
+}
+
+// Serves no bitmap at all.
+bool noBitmaps(int, const std::uint8_t**, std::size_t*) { return false; }
+
+TEST(PanelWithoutBitmaps, CollapsesEveryBitmapViewAndNeverCrashes) {
+    setBitmapResourceLookup(noBitmaps);
+    CorvaneEffect effect(nullptr);
+    auto* editor = effect.corvaneEditor();
+    vst2::ERect* rect = nullptr;
+    editor->getRect(&rect);
+    EXPECT_EQ(rect->right, 0);
+    EXPECT_EQ(rect->bottom, 0);
+    ASSERT_EQ(editor->open(nullptr), 1);
+    EXPECT_EQ(editor->control(kInput)->getViewSize(), CRect(109, 25, 109, 25));
+    EXPECT_EQ(editor->control(kTagDelayStrip)->getViewSize(), CRect(458, 34, 470, 59));
+    editor->idle();
+    effect.setParameter(kInput, 0.1f);
+    editor->idle();
+    headlessHost(*editor->getFrame())->gesture({{{109, 25}, kLButton}, {{109, 20}, kLButton}, {{109, 20}, 0}});
+    EXPECT_GT(effect.getParameter(kInput), 0.1f);
+    EXPECT_EQ(renderEditor(effect).width, 0);
+    editor->close();
+    setBitmapResourceLookup(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The editor's own controls driven by scripted gestures: the accelerated
+// knob drag and its fine mode, the default and circular modes, the stepper
+// steps and the switch's modifier codes.
+#include <cmath>
+
+#include "editor_fixture.h"
+#include "plugin/engine/parameters.h"
+
+namespace {
+
+using CustomControls = EditorTest;
+
+TEST_F(CustomControls, KnobDragIsAcceleratedAndCountsVerticalMovementTwice) {
+    const struct {
+        const char* what;
+        int dx, dy, moves, buttons;
+        float expected;
+    } cases[] = {
+        {"100 x 1 px up", 0, -1, 100, kLButton, 0.6f},
+        {"10 x 10 px up", 0, -10, 10, kLButton, 0.83f},
+        {"1 px right", 1, 0, 1, kLButton, 0.5005f},
+        {"1 px left", -1, 0, 1, kLButton, 0.4995f},
+        {"1 px down (truncated toward zero)", 0, 1, 1, kLButton, 0.4985f},
+        {"Shift from the click: 1 px up", 0, -1, 1, kLButton | kShift, 0.50025f},
+    };
+    for (const auto& c : cases) {
+        effect->setParameter(kInput, 0.5f);
+        drag(kInput, c.dx, c.dy, c.moves, c.buttons);
+        EXPECT_NEAR(effect->getParameter(kInput), c.expected, 2e-6) << c.what;
+        EXPECT_EQ(control(kInput)->getValue(), effect->getParameter(kInput)) << c.what;
+    }
+}
+
+TEST_F(CustomControls, KnobDragIsBracketedAndAutomated) {
+    effect->setParameter(kMix, 0.5f);
+    drag(kMix, 0, -1, 3);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
+    EXPECT_EQ(count(vst2::audioMasterEndEdit), 1u);
+    const auto sent = automated();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), (Automation{kMix, 0.5f}));  // the unchanged value first
+    EXPECT_NEAR(sent.back().value, 0.503f, 1e-6);
+    for (const Automation& a : sent) EXPECT_EQ(a.index, kMix);
+}
+
+TEST_F(CustomControls, ShiftDuringTheDragChangesTheScaleWithoutAJump) {
+    effect->setParameter(kInput, 0.5f);
+    const CPoint c = centre(kInput);
+    std::vector<MouseState> states{{c, kLButton}};
+    auto move = [&](int dy, int buttons) { states.push_back({{c.x, states.back().where.y + dy}, buttons}); };
+    for (int i = 0; i < 10; ++i) move(-1, kLButton);        // +0.001 each
+    move(0, kLButton | kShift);                             // fine: 1/5000
+    for (int i = 0; i < 4; ++i) move(-1, kLButton | kShift);
+    move(0, kLButton);                                      // back to 1/1000
+    move(-1, kLButton);
+    states.push_back({states.back().where, 0});
+    gesture(states);
+    const auto sent = automated();
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        EXPECT_LE(std::fabs(sent[i].value - sent[i - 1].value), 0.0010001f) << i;
+    EXPECT_NEAR(effect->getParameter(kInput), 0.5f + 0.010f + 0.0008f + 0.001f, 2e-6);
+}
+
+TEST_F(CustomControls, DraggingPastALimitMustBeUndoneBeforeTheValueMovesBack) {
+    effect->setParameter(kOutput, 0.9f);
+    const CPoint c = centre(kOutput);
+    std::vector<MouseState> states{{c, kLButton}};
+    for (int i = 0; i < 10; ++i) states.push_back({{c.x, c.y - 10 * (i + 1)}, kLButton});  // far past 1
+    states.push_back({{c.x, c.y - 90}, kLButton});                                         // one step back
+    states.push_back({states.back().where, 0});
+    gesture(states);
+    EXPECT_EQ(effect->getParameter(kOutput), 1.0f);
+}
+
+TEST_F(CustomControls, ControlClickRestoresTheKnobDefaultWithoutEditBracket) {
+    const struct {
+        int tag;
+        float before, expected;
+    } cases[] = {{kInput, 0.3f, 0.5f}, {kFbck, 0.3f, 0.0f}, {kDepth, 0.7f, 0.0f}, {kWaveform, 0.1f, 0.5f}};
+    for (const auto& c : cases) {
+        effect->setParameter(c.tag, c.before);
+        calls.clear();
+        click(c.tag, kLButton | kControl);
+        EXPECT_EQ(automated(), (std::vector<Automation>{{c.tag, c.expected}})) << c.tag;
+        EXPECT_EQ(effect->getParameter(c.tag), c.expected);
+        EXPECT_EQ(count(vst2::audioMasterBeginEdit), 0u);
+    }
+    calls.clear();
+    click(kInput, kLButton | kControl);  // already at its default
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(CustomControls, AltDragFollowsTheAngleAndStopsAtTheEndItCameFrom) {
+    effect->setParameter(kRate, 0.5f);
+    const CRect r = control(kRate)->getViewSize();  // 36 by 36: the centre is 18, 18 from the corner
+    auto at = [&](int x, int y) { return CPoint(r.left + x, r.top + y); };
+    gesture({{at(18, 0), kLButton | kAlt},   // top: 0.5
+             {at(36, 18), kLButton | kAlt},  // right: 5/6
+             {at(36, 36), kLButton | kAlt},  // lower right: 1
+             {at(0, 36), kLButton | kAlt},   // lower left: a jump to 0
+             {at(0, 18), kLButton | kAlt},   // left: still too far from 1
+             {at(0, 18), 0}});
+    const auto sent = automated();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_NEAR(sent[1].value, 5.0f / 6, 1e-5);
+    EXPECT_EQ(sent[2].value, 1.0f);
+    EXPECT_EQ(effect->getParameter(kRate), 1.0f);
+    EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
+    EXPECT_EQ(count(vst2::audioMasterEndEdit), 1u);
+}
+
+TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
+    effect->setParameter(kDlyClk, 0.0f);
+    const struct {
+        int tag, buttons;
+        float step;
+        int delayMs;  // from 1000 ms
+    } cases[] = {
+        {kTagNumStepper, kLButton, 1, 999},
+        {kTagNumStepper, kLButton | kShift, 10, 990},
+        {kTagNumStepper, kLButton | kControl, 100, 900},
+        {kTagDenStepper, kLButton | kShift | kControl, 100, 1100},
+        {kTagDenStepper, kLButton, 1, 1001},
+    };
+    for (const auto& c : cases) {
+        effect->setParameter(kDlyTime, 1000.5f / 3201);
+        calls.clear();
+        click(c.tag, c.buttons);
+        EXPECT_EQ(editor->getStep(c.tag == kTagNumStepper ? 0 : 1), c.step);
+        EXPECT_EQ(effect->getParameter(kDlyTime), (float(c.delayMs) + 0.5f) / 3201) << c.delayMs;
+        EXPECT_EQ(control(c.tag)->getValue(), 0.0f);
+        EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
+    }
+}
+
+TEST_F(CustomControls, StepperSendsOneWhileThePointerIsOnItAndZeroAtTheEnd) {
+    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(kDlyTime, 1000.5f / 3201);
+    const CPoint c = centre(kTagDenStepper);
+    // On, off (well outside), on again, release: two steps up.
+    gesture({{c, kLButton}, {{c.x, c.y + 40}, kLButton}, {c, kLButton}, {c, kLButton}, {c, 0}});
+    EXPECT_EQ(effect->getParameter(kLastDenStep), 0.0f);
+    EXPECT_EQ(effect->getParameter(kDlyTime), 1002.5f / 3201);
+}
+
+TEST_F(CustomControls, SwitchRecordsTheModifierCodeOfItsClick) {
+    const struct {
+        int buttons, code;
+    } cases[] = {{kLButton, 0}, {kLButton | kShift, 1}, {kLButton | kAlt, 2}, {kLButton | kShift | kAlt, 3}};
+    const CRect r = control(kDlyClk)->getViewSize();
+    for (const auto& c : cases) {
+        effect->setParameter(kDlyClk, 0.0f);
+        gesture({{{r.left + 1, r.top + 5}, c.buttons}});  // the left position: no change, code kept
+        EXPECT_EQ(editor->takeModifierCode(), c.code) << c.buttons;
+        EXPECT_EQ(editor->takeModifierCode(), 0);
+    }
+    gesture({{{r.left + 1, r.top + 5}, kRButton | kShift}});  // ignored click still records
+    EXPECT_EQ(editor->takeModifierCode(), 1);
+}
+
+TEST_F(CustomControls, ShiftClickToClockModeSearchesTheNearestRatio) {
+    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(kDlyTime, 740.5f / 3201);
+    const CRect r = control(kDlyClk)->getViewSize();
+    gesture({{{r.right - 1, r.top + 5}, kLButton | kShift}});
+    EXPECT_EQ(effect->getParameter(kDlyClk), 1.0f);
+    EXPECT_EQ(effect->getParameter(kNumeratorValue), 3.0f);
+    EXPECT_EQ(effect->getParameter(kDenominatorValue), 8.0f);
+    EXPECT_EQ(editor->takeModifierCode(), 0);  // consumed by the effect
+}
+
+TEST_F(CustomControls, SwitchControlClickSendsTheDefaultWithCodeZero) {
+    effect->setParameter(kDlyClk, 0.0f);
+    calls.clear();
+    click(kDlyClk, kLButton | kControl);
+    EXPECT_EQ(automated(), (std::vector<Automation>{{kDlyClk, 0.5f}}));
+    EXPECT_EQ(effect->getParameter(kDlyClk), 0.0f);  // the effect ignores 0.5
+    EXPECT_EQ(editor->takeModifierCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "editor_fixture.h"
+
+#include <algorithm>
+
+#include "guikit/bitmap_controls.h"
+
+namespace {
+vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr, void*,
+                                  float opt) {
+    if (auto* calls = static_cast<std::vector<HostCall>*>(e ? e->user : nullptr))
+        calls->push_back({opcode, index, opt});
+    return 0;
+}
+}  // namespace
+
+EditorTest::EditorTest() : effect(std::make_unique<CorvaneEffect>(&recordCall)) {
+    effect->getAeffect()->user = &calls;
+    editor = effect->corvaneEditor();
+    editor->open(nullptr);
+    editor->idle();
+}
+
+EditorTest::~EditorTest() { effect.reset(); }
+
+CPoint EditorTest::centre(int tag) const {
+    const CRect& r = control(tag)->getViewSize();
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void EditorTest::gesture(const std::vector<MouseState>& states) {
+    editor->idle();
+    headlessHost(*editor->getFrame())->gesture(states);
+}
+
+void EditorTest::drag(int tag, int dx, int dy, int count, int buttons) {
+    std::vector<MouseState> states{{centre(tag), buttons}};
+    for (int i = 0; i < count; ++i) {
+        const CPoint last = states.back().where;
+        states.push_back({{last.x + dx, last.y + dy}, buttons});
+    }
+    states.push_back({states.back().where, 0});
+    gesture(states);
+}
+
+std::vector<Automation> EditorTest::automated() const {
+    std::vector<Automation> out;
+    for (const HostCall& c : calls)
+        if (c.opcode == vst2::audioMasterAutomate) out.push_back({c.index, c.opt});
+    return out;
+}
+
+std::size_t EditorTest::count(int opcode) const {
+    return std::size_t(std::count_if(calls.begin(), calls.end(), [opcode](const HostCall& c) { return c.opcode == opcode; }));
+}
+
+int EditorTest::frameOf(int tag) const { return static_cast<CFramedControl*>(control(tag))->frameIndex(); }
+
+std::vector<int> EditorTest::digits() const {
+    return {frameOf(kTagDigit1), frameOf(kTagDigit2), frameOf(kTagDigit3), frameOf(kTagDigit4)};
+}

@@ -1,0 +1,50 @@
+// Corvane's effect with its editor opened headless, a host callback that
+// records what reaches the host, and helpers to script mouse gestures on the
+// panel's controls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "guikit/headless_host.h"
+#include "plugin/editor/corvane_editor.h"
+#include "plugin/shell/corvane_effect.h"
+
+struct HostCall {
+    int opcode;
+    int index;
+    float opt;
+};
+
+struct Automation {
+    int index;
+    float value;
+    bool operator==(const Automation&) const = default;
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest();
+    ~EditorTest() override;
+
+    CControl* control(int tag) const { return editor->control(tag); }
+    CPoint centre(int tag) const;
+    // Idles (so the panel is drawn, as before any real click), then runs the
+    // gesture: the click, then one state per pass of the tracking loop.
+    void gesture(const std::vector<MouseState>& states);
+    void click(int tag, int buttons = kLButton) { gesture({{centre(tag), buttons}}); }
+    // Drag from the centre of `tag`: `count` moves of (dx, dy) each, then release.
+    void drag(int tag, int dx, int dy, int count, int buttons = kLButton);
+
+    std::vector<Automation> automated() const;
+    std::size_t count(int opcode) const;
+    // The frame index each digit shows (10: dark).
+    std::vector<int> digits() const;
+    int frameOf(int tag) const;
+
+    std::unique_ptr<CorvaneEffect> effect;
+    CorvaneEditor* editor = nullptr;
+    std::vector<HostCall> calls;
+};

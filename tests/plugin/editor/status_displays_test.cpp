@@ -1,0 +1,148 @@
+// The displays fed from the effect's state: digits for delay, ratio and
+// tempo, the blinking clamp, the lamps, the oscillator lamp and the meter.
+#include <cmath>
+
+#include "editor_fixture.h"
+#include "plugin/engine/parameters.h"
+#include "plugin/shell/tick_count.h"
+
+namespace {
+
+using StatusDisplays = EditorTest;
+constexpr int D = 10;  // a dark digit
+
+float delayValue(int ms) { return (float(ms) + 0.5f) / 3201; }
+
+TEST_F(StatusDisplays, DelayDigitsHideLeadingZeros) {
+    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(kDlyx2, 0.0f);
+    effect->setParameter(kDepth, 0.0f);
+    effect->setParameter(kManVCO, 0.5f);
+    const struct {
+        int ms;
+        std::vector<int> shown;
+    } cases[] = {{7, {D, D, D, 7}}, {100, {D, 1, 0, 0}}, {1005, {1, 0, 0, 5}}, {0, {D, D, D, 0}}, {3200, {3, 2, 0, 0}}};
+    for (const auto& c : cases) {
+        effect->setParameter(kDlyTime, delayValue(c.ms));
+        EXPECT_EQ(digits(), c.shown) << c.ms;  // the echo rewrote them at once
+        EXPECT_EQ(editor->shownNumber, c.ms);
+    }
+}
+
+TEST_F(StatusDisplays, RatioDigitsShowNumeratorAndDenominator) {
+    effect->setParameter(kDlyClk, 1.0f);
+    const struct {
+        int numIndex, denIndex;
+        std::vector<int> shown;
+    } cases[] = {{1, 7, {3, D, 1, 6}}, {1, 3, {3, D, D, 4}}, {4, 12, {9, D, 9, 6}}, {0, 0, {1, D, D, 1}}};
+    for (const auto& c : cases) {
+        effect->setParameter(kNum, (float(c.numIndex) + 0.5f) / 5);
+        effect->setParameter(kDen, (float(c.denIndex) + 0.5f) / 13);
+        EXPECT_EQ(digits(), c.shown) << c.numIndex << "/" << c.denIndex;
+    }
+    effect->setParameter(kDlyTime, delayValue(123));  // clock mode: the delay leaves the digits alone
+    EXPECT_EQ(digits(), (std::vector<int>{1, D, D, 1}));
+}
+
+TEST_F(StatusDisplays, ClampedClockDelayBlinksInHalfSecondPhases) {
+    effect->setParameter(kDlyClk, 1.0f);
+    effect->setTempoFromEditor(0.1f);  // 40 BPM: 9/1 asks for 54 s
+    effect->clearTempoShown();
+    effect->setParameter(kNum, 0.99f);
+    effect->setParameter(kDen, 0.0f);
+    ASSERT_TRUE(effect->delayClamped());
+    EXPECT_EQ(digits(), (std::vector<int>{9, D, D, 1}));
+    const std::uint32_t now = tickCount();
+    const struct {
+        std::uint32_t age;  // of blinkSince at the idle
+        bool blank;
+    } phases[] = {{400, false}, {500, true}, {100, true}, {600, false}, {500, true}};
+    for (const auto& p : phases) {
+        editor->blinkSince = now - p.age;
+        editor->idle();
+        EXPECT_EQ(editor->blinkBlank, p.blank) << p.age;
+        const std::vector<int> dark{D, D, D, D}, ratio{9, D, D, 1};
+        EXPECT_EQ(digits(), p.blank ? dark : ratio) << p.age;
+    }
+}
+
+TEST_F(StatusDisplays, TempoReadoutLastsOneSecondAfterTheLastDrag) {
+    effect->setParameter(kDlyClk, 1.0f);
+    effect->setParameter(kNum, 0.1f);
+    effect->setParameter(kDen, (3 + 0.5f) / 13);
+    effect->setTempoFromEditor(0.36f);  // 144 BPM
+    ASSERT_TRUE(effect->tempoShown());
+    EXPECT_EQ(digits(), (std::vector<int>{D, 1, 4, 4}));
+    const std::uint32_t now = tickCount();
+    editor->tempoShownSince = now - 900;
+    editor->idle();
+    EXPECT_EQ(digits(), (std::vector<int>{D, 1, 4, 4}));
+    editor->tempoShownSince = now - 1001;
+    editor->idle();
+    EXPECT_FALSE(effect->tempoShown());
+    EXPECT_EQ(digits(), (std::vector<int>{1, D, D, 4}));
+}
+
+TEST_F(StatusDisplays, StepperClickEndsTheTempoReadout) {
+    effect->setParameter(kDlyClk, 1.0f);
+    effect->setTempoFromEditor(0.36f);
+    click(kTagDenStepper);
+    EXPECT_FALSE(effect->tempoShown());
+}
+
+TEST_F(StatusDisplays, ModeLampsShowRepeatAndHighCutBits) {
+    const struct {
+        float repeat, hiCut;
+        int frame;
+    } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 2}, {1, 1, 3}};
+    for (const auto& c : cases) {
+        effect->setParameter(kRptInf, c.repeat);
+        effect->setParameter(kHiCut, c.hiCut);
+        EXPECT_EQ(frameOf(kTagLamps), c.frame) << c.repeat << c.hiCut;
+    }
+}
+
+TEST_F(StatusDisplays, ClockPulseLightsTheTopLamp) {
+    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(kDlyTime, 0.0f);  // 0 ms: the clock lamp stays lit
+    effect->setParameter(kRptInf, 1.0f);
+    effect->setParameter(kHiCut, 1.0f);
+    effect->resume();
+    std::vector<float> left(256), right(256);
+    float* io[2] = {left.data(), right.data()};
+    for (int block = 0; block < 4; ++block) effect->processReplacing(io, io, 256);
+    editor->updateModeLamps();
+    EXPECT_EQ(frameOf(kTagLamps), 7);
+}
+
+TEST_F(StatusDisplays, MeterMapsLevelLogarithmicallyOverTwentyOneFrames) {
+    const struct {
+        float level;
+        float value;
+        int frame;
+    } cases[] = {{0.0f, 0.0f, 0},          {1.0f, 1.0f, 20},  {4.0f, 1.0f, 20},     {std::exp(-1.5f), 0.5f, 10},
+                 {std::exp(-3.0f), 0.0f, 0}, {1e-9f, 0.0f, 0}, {-0.5f, 0.0f, 0},    {std::nanf(""), 0.0f, 0}};
+    for (const auto& c : cases) {
+        editor->setMeterLevel(c.level);
+        EXPECT_NEAR(control(kTagMeter)->getValue(), c.value, 1e-6) << c.level;
+        EXPECT_EQ(frameOf(kTagMeter), c.frame) << c.level;
+    }
+}
+
+TEST_F(StatusDisplays, MeterRisesAtOnceAndDecaysByIdle) {
+    editor->meterLevel = 1.0f;  // then silence
+    const float expected[] = {0.15f, 0.0225f, 0.003375f};
+    for (float e : expected) {
+        editor->idle();
+        EXPECT_NEAR(editor->meterLevel, e, 1e-7);
+    }
+    effect->suspend();  // the effect shows silence when it stops
+    EXPECT_EQ(control(kTagMeter)->getValue(), 0.0f);
+}
+
+TEST_F(StatusDisplays, OscillatorLampFollowsTheLfoPhaseAtIdle) {
+    editor->idle();
+    EXPECT_FLOAT_EQ(control(kTagOscLamp)->getValue(), std::sin(effect->getLfoDisplayPhase()) * 0.5f + 0.5f);
+}
+
+}  // namespace
