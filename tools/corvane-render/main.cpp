@@ -1,5 +1,7 @@
 // corvane-render: renders an audio file, or a built-in demo, through the
 // Corvane plug-in loaded through its VST 2 entry point as a host would.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -98,7 +100,8 @@ int run(const RenderOptions& options) {
     auto writer = AudioFileWriter::create(output, *outputFormatFor(output), sampleRate, error);
     if (!writer) return fail(error);
 
-    ProgressBar bar(stderr, sourceFrames + settings.tailFrames, sampleRate);
+    // The bar goes to whichever of stderr and stdout is a terminal (none when neither is).
+    ProgressBar bar(isatty(fileno(stderr)) ? stderr : stdout, sourceFrames + settings.tailFrames, sampleRate);
     const RenderResult result = renderThrough(
         session.host(), *source, settings,
         [&writer](const float* left, const float* right, int frames) { return writer->write(left, right, frames); },
