@@ -3,11 +3,13 @@
 
 Usage: build/native/bench/corvane-bench --benchmark_out=bench.json --benchmark_out_format=json
        bench/summarise.py bench.json
+With --benchmark_repetitions=N every figure is the median of the N runs.
 Real-time factors are seconds of audio per second: "wall" from the elapsed time,
 "cpu" from the process's CPU time (the two part when other work shares the core).
 """
 import json
 import re
+import statistics
 import sys
 
 
@@ -19,8 +21,24 @@ def factor(run, block, rate, clock):
     return block / rate / (run[clock] * 1e-9)
 
 
+def medians(path):
+    """One record per benchmark; with --benchmark_repetitions, the median of every figure."""
+    grouped = {}
+    for r in json.load(open(path))["benchmarks"]:
+        if r.get("run_type") == "iteration":
+            grouped.setdefault(r["run_name"], []).append(r)
+    runs = []
+    for name, group in grouped.items():
+        record = dict(group[0], name=name)
+        for key, value in group[0].items():
+            if isinstance(value, float):
+                record[key] = statistics.median(g[key] for g in group)
+        runs.append(record)
+    return runs
+
+
 def main(path):
-    runs = [r for r in json.load(open(path))["benchmarks"] if r.get("run_type") == "iteration"]
+    runs = medians(path)
     throughput, tail, worst = {}, {}, {}
     names = {}
     for r in runs:
