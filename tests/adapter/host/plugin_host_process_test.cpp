@@ -2,7 +2,10 @@
 // blocks) and in fixed-block mode (128-frame blocks, 128 frames late).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -222,6 +225,39 @@ TEST_F(ProcessTest, NormalModePassesEventsBeforeProcessing) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].opcode, effProcessEvents);
     EXPECT_EQ(calls[1].kind, CallKind::processReplacing);
+}
+
+// Unload on the application thread while Process runs on the streaming
+// thread: the plug-in is closed only after the running Process has left it.
+TEST_F(ProcessTest, UnloadWaitsForTheRunningProcessBeforeClosing) {
+    Open("logging", false);
+    plugin_->HoldProcessing(true);
+    Stereo block = InputBlock(0, 256);
+    std::thread streaming([&] { host_->Process(block.channels, block.channels, 256, nullptr); });
+    while (!plugin_->Processing()) std::this_thread::yield();
+
+    std::atomic<bool> unloaded{false};
+    std::thread application([&] {
+        host_->Unload();
+        unloaded = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(unloaded.load());
+    EXPECT_FALSE(host_->IsOpen());  // cleared first: the next Process finds nothing
+    EXPECT_EQ(plugin_->Opcodes(), std::vector<Int32>{});
+
+    plugin_->HoldProcessing(false);
+    streaming.join();
+    application.join();
+    const auto calls = plugin_->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, CallKind::processReplacing);
+    EXPECT_EQ(calls[1].opcode, effClose);
+    EXPECT_EQ(block.left[255], InputAt(0, 255) * kGain);
+
+    Stereo after = InputBlock(0, 64);
+    host_->Process(after.channels, after.channels, 64, nullptr);
+    EXPECT_EQ(after.left[63], InputAt(0, 63));
 }
 
 }  // namespace

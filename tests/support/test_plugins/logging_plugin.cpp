@@ -5,6 +5,7 @@
 // accumulating variant (TEST_PLUGIN_ACCUMULATING) has no processReplacing.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -47,10 +48,15 @@ struct Plugin {
 Config nextConfig;
 Plugin* lastPlugin = nullptr;
 std::array<Call, 16384> calls;
-Int32 callCount = 0;
+std::atomic<Int32> callCount{0};  // the streaming thread logs too
+std::atomic<bool> holdProcessing{false};
+std::atomic<bool> processing{false};
 
 void Log(const Call& call) {
-    if (callCount < static_cast<Int32>(calls.size())) calls[static_cast<std::size_t>(callCount++)] = call;
+    const Int32 count = callCount.load();
+    if (count >= static_cast<Int32>(calls.size())) return;
+    calls[static_cast<std::size_t>(count)] = call;
+    callCount.store(count + 1);
 }
 
 Plugin& Of(AEffect* effect) { return *static_cast<Plugin*>(effect->object); }
@@ -141,6 +147,10 @@ IntPtr VST2_CALL Dispatcher(AEffect* effect, Int32 opcode, Int32 index, IntPtr v
 
 void VST2_CALL ProcessReplacing(AEffect* effect, float** inputs, float** outputs, Int32 frames) {
     Log({CallKind::processReplacing, 0, 0, frames, 0.0f});
+    processing.store(true);
+    while (holdProcessing.load()) {
+    }
+    processing.store(false);
     const Config& config = Of(effect).config;
     for (Int32 ch = 0; ch < std::min(config.numInputs, config.numOutputs); ++ch)
         for (Int32 i = 0; i < frames; ++i) outputs[ch][i] = inputs[ch][i] * config.gain;
@@ -203,11 +213,16 @@ vst2::AEffect* VST2_CALL PluginEntry(audioMasterCallback host) {
 
 TEST_PLUGIN_EXPORT void TestPluginConfigure(const Config* config) { nextConfig = config ? *config : Config{}; }
 
-TEST_PLUGIN_EXPORT Int32 TestPluginCallCount() { return callCount; }
+TEST_PLUGIN_EXPORT Int32 TestPluginCallCount() { return callCount.load(); }
 
 TEST_PLUGIN_EXPORT const Call* TestPluginCalls() { return calls.data(); }
 
-TEST_PLUGIN_EXPORT void TestPluginClearCalls() { callCount = 0; }
+TEST_PLUGIN_EXPORT void TestPluginClearCalls() { callCount.store(0); }
+
+// While held, processReplacing waits (spinning) before it processes.
+TEST_PLUGIN_EXPORT void TestPluginHoldProcessing(bool hold) { holdProcessing.store(hold); }
+
+TEST_PLUGIN_EXPORT bool TestPluginProcessing() { return processing.load(); }
 
 // Calls the host callback of the newest open instance as that plug-in.
 TEST_PLUGIN_EXPORT IntPtr TestPluginCallHost(Int32 opcode, Int32 index, IntPtr value, void* ptr, float opt) {

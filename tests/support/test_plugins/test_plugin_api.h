@@ -32,6 +32,8 @@ using ConfigureProc = void (*)(const Config* config);
 using CallCountProc = vst2::Int32 (*)();
 using CallsProc = const Call* (*)();
 using ClearCallsProc = void (*)();
+using HoldProcessingProc = void (*)(bool hold);
+using ProcessingProc = bool (*)();
 using CallHostProc = vst2::IntPtr (*)(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt);
 
 }  // namespace test_plugins

@@ -37,9 +37,12 @@ TestPlugin::TestPlugin(const std::string& kind)
       count_(Resolve<CallCountProc>(library_, "TestPluginCallCount")),
       calls_(Resolve<CallsProc>(library_, "TestPluginCalls")),
       clear_(Resolve<ClearCallsProc>(library_, "TestPluginClearCalls")),
-      callHost_(Resolve<CallHostProc>(library_, "TestPluginCallHost")) {
+      callHost_(Resolve<CallHostProc>(library_, "TestPluginCallHost")),
+      hold_(Resolve<HoldProcessingProc>(library_, "TestPluginHoldProcessing")),
+      processing_(Resolve<ProcessingProc>(library_, "TestPluginProcessing")) {
     configure_(nullptr);
     clear_();
+    hold_(false);
 }
 
 std::vector<Call> TestPlugin::Calls() const { return {calls_(), calls_() + count_()}; }

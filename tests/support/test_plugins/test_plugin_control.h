@@ -30,6 +30,9 @@ public:
     // Only the dispatcher opcodes, in order.
     std::vector<vst2::Int32> Opcodes() const;
     void ClearCalls() const { clear_(); }
+    // While held, the plug-in's processReplacing waits before processing.
+    void HoldProcessing(bool hold) const { hold_(hold); }
+    bool Processing() const { return processing_(); }
     vst2::IntPtr CallHost(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* ptr = nullptr,
                           float opt = 0.0f) const {
         return callHost_(opcode, index, value, ptr, opt);
@@ -43,6 +46,8 @@ private:
     CallsProc calls_;
     ClearCallsProc clear_;
     CallHostProc callHost_;
+    HoldProcessingProc hold_;
+    ProcessingProc processing_;
 };
 
 }  // namespace test_plugins
