@@ -52,12 +52,21 @@ bool RunGuarded(void (*body)(void*), void* context) {
     std::call_once(installed, [] { AddVectoredExceptionHandler(1, OnException); });
     JumpBuffer here;
     JumpBuffer* outer = activeGuard;
+#ifndef _WIN64
+    // 32-bit code chains its exception handler frames on the stack; the
+    // frames of the abandoned calls must leave the chain.
+    void* handlerChain;
+    asm volatile("movl %%fs:0, %0" : "=r"(handlerChain));
+#endif
     activeGuard = &here;
     volatile bool completed = false;
     if (__builtin_setjmp(here) == 0) {
         body(context);
         completed = true;
     }
+#ifndef _WIN64
+    asm volatile("movl %0, %%fs:0" : : "r"(handlerChain) : "memory");
+#endif
     activeGuard = outer;
     return completed;
 }
