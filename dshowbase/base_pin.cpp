@@ -100,9 +100,12 @@ HRESULT STDMETHODCALLTYPE CBasePin::Disconnect() {
 
 HRESULT CBasePin::SetMediaType(const AM_MEDIA_TYPE& type) { return mediaType.Set(type); }
 
+// Without the filter lock: seeking passed upstream asks for the peer from
+// the streaming thread, which may hold the receive lock while the application
+// thread, holding the filter lock, waits for it to stop. The peer changes
+// only in the stopped state.
 HRESULT STDMETHODCALLTYPE CBasePin::ConnectedTo(IPin** pin) {
   if (!pin) return E_POINTER;
-  AutoLock lock(filter->FilterLock());
   *pin = peer.Get();
   if (!*pin) return VFW_E_NOT_CONNECTED;
   (*pin)->AddRef();
