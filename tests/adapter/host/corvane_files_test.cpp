@@ -12,6 +12,11 @@ using host_test::ScratchFile;
 
 namespace {
 
+// ctest runs the cases side by side: each gets files of its own.
+std::string FileName(const char* suffix) {
+    return std::string("corvane_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
+}
+
 using Bytes = std::vector<unsigned char>;
 
 class CorvaneFiles : public ::testing::Test {
@@ -28,7 +33,7 @@ protected:
     MessageRecorder messages_;
     FakeFilter filter_;
     PluginHost host_{&filter_};
-    ScratchFile file_{"corvane_files.tmp"};
+    ScratchFile file_{FileName(".tmp")};
 };
 
 std::int32_t ByteSize(const Bytes& file) {
@@ -59,7 +64,7 @@ TEST_F(CorvaneFiles, BankRoundTripsIntoAnotherInstance) {
     PluginHost other(&filter_);
     other.Load(path_.c_str());
     other.SetProgram(1);
-    ScratchFile in("corvane_files_in.tmp");
+    ScratchFile in(FileName("_in.tmp"));
     in.Write(bank);
     other.LoadBank(in.Open("rb"));
     in.Close();
