@@ -100,7 +100,8 @@ vst2::IntPtr VST2_CALL Host::callback(vst2::AEffect* effect, vst2::Int32 opcode,
 }
 
 vst2::IntPtr Host::answer(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* /*ptr*/, float opt) {
-    if (opcode != vst2::audioMasterGetTime || recordTimeRequests) calls.push_back({opcode, index, value, opt});
+    if (recordCalls && (opcode != vst2::audioMasterGetTime || recordTimeRequests))
+        calls.push_back({opcode, index, value, opt});
     switch (opcode) {
     case vst2::audioMasterVersion:
         return versionAnswer;

@@ -34,6 +34,7 @@ public:
     std::optional<double> ppqPos;   // answered to audioMasterGetTime(kVstPpqPosValid)
     double sampleRate = 44100.0;
     bool recordTimeRequests = true;  // off for allocation-free processing runs
+    bool recordCalls = true;         // off when several threads call back at once
 
     // Calls the plug-in made, in order.
     std::vector<HostCall> calls;

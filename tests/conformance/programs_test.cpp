@@ -1,0 +1,192 @@
+// Programs under a host's random use: switches, edits, names and copies,
+// checked against a model of what each stored record holds.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "tests/conformance/conformance_support.h"
+
+using namespace vst2;
+
+namespace {
+
+constexpr int kParams = 18;
+constexpr int kPrograms = 16;
+constexpr int kDlyTime = 3, kRptInf = 13, kDlyClk = 15, kNum = 16, kDen = 17;
+
+using Values = std::array<float, kParams>;
+
+// getParameter(kDlyTime) in clock mode at 120 BPM: Num/Den of a whole note
+// in whole milliseconds (at most 3200), read back as the centre of its step.
+float clockDelayTime(float num, float den) {
+    const float numerators[] = {1, 3, 5, 7, 9};
+    const float denominators[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96};
+    const int i = std::clamp(static_cast<int>(num * 4.0f + 0.5f), 0, 4);
+    const int j = std::clamp(static_cast<int>(den * 12.0f + 0.5f), 0, 12);
+    const float ms = numerators[i] * 240000.0f / (denominators[j] * 120.0f);
+    const float v = std::clamp(static_cast<float>((static_cast<double>(ms) + 0.5) / 3201.0), 0.5f / 3201.0f,
+                               3200.5f / 3201.0f);
+    const int delay = static_cast<int>(std::floor(static_cast<double>(v) * 3201.0));
+    return (static_cast<float>(delay) + 0.5f) / 3201.0f;
+}
+
+// A stored record as the model knows it: a factory record not yet current,
+// or the values a switch stored (the answers of getParameter, RptInf off).
+struct Record {
+    int factory = -1;
+    Values values{};
+    std::string name;
+};
+
+class ProgramConformance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // What switching into each untouched factory program gives, from a
+        // reference instance (the result does not depend on the state left).
+        hostkit::Host reference;
+        ASSERT_TRUE(reference.load(corvaneModulePath()));
+        for (int p = 0; p < kPrograms; ++p) {
+            reference.dispatch(effSetProgram, 0, (p + 1) % kPrograms);
+            reference.dispatch(effSetProgram, 0, p);
+            factoryLive[p] = live(reference);
+        }
+        ASSERT_TRUE(host.load(corvaneModulePath()));
+        for (int p = 0; p < kPrograms; ++p) {
+            records[p].factory = p;
+            records[p].name = host.text(effGetProgramNameIndexed, p);
+        }
+    }
+
+    static Values live(hostkit::Host& h) {
+        Values v;
+        for (int i = 0; i < kParams; ++i) v[i] = h.getParameter(i);
+        return v;
+    }
+
+    Values expectedAfterSwitch(const Record& r) const {
+        return r.factory >= 0 ? factoryLive[r.factory] : r.values;
+    }
+
+    void switchTo(int p) {
+        const Values before = live(host);
+        host.dispatch(effSetProgram, 0, p);
+        if (p < 0 || p >= kPrograms) {
+            ASSERT_EQ(live(host), before) << "after refusing program " << p;
+            return;
+        }
+        Record& outgoing = records[current];
+        outgoing.factory = -1;
+        outgoing.values = before;
+        outgoing.values[kRptInf] = 0.0f;
+        current = p;
+        Values expected = expectedAfterSwitch(records[p]);
+        // With the loop frozen, the incoming delay time is refused until
+        // the record switches the loop off, unless its clock sets it later.
+        if (loopArmed && expected[kDlyClk] == 0.0f) expected[kDlyTime] = before[kDlyTime];
+        // In clock mode the record's ratio sets the delay, whatever it held.
+        if (expected[kDlyClk] == 1.0f) expected[kDlyTime] = clockDelayTime(expected[kNum], expected[kDen]);
+        loopArmed = false;
+        ASSERT_EQ(live(host), expected) << "after switching to " << p;
+    }
+
+    void setParameter(int index, float value) {
+        if (index == kRptInf && value == 1.0f) loopArmed = host.getParameter(kDlyClk) == 0.0f;
+        if (index == kRptInf && value == 0.0f) loopArmed = false;
+        host.setParameter(index, value);
+    }
+
+    void setName(const std::string& name) {
+        host.dispatch(effSetProgramName, 0, 0, const_cast<char*>(name.c_str()));
+        records[current].name = name.substr(0, 23);
+    }
+
+    void copyTo(int destination) {
+        const IntPtr answer = host.dispatch(effCopyProgram, destination);
+        const bool valid = destination >= 0 && destination < kPrograms;
+        ASSERT_EQ(answer, valid ? 1 : 0) << destination;
+        if (valid) records[destination] = records[current];
+    }
+
+    void checkNames() {
+        ASSERT_EQ(host.dispatch(effGetProgram), current);
+        for (int p = 0; p < kPrograms; ++p) ASSERT_EQ(host.text(effGetProgramNameIndexed, p), records[p].name);
+        const std::string& name = records[current].name;
+        ASSERT_EQ(host.text(effGetProgramName), name == "Init" ? "Init " + std::to_string(current + 1) : name);
+    }
+
+    hostkit::Host host;
+    std::array<Values, kPrograms> factoryLive{};
+    std::array<Record, kPrograms> records{};
+    int current = 0;
+    bool loopArmed = false;
+};
+
+std::string randomName(std::mt19937& random) {
+    if (random() % 8 == 0) return "Init";
+    const int length = static_cast<int>(random() % 41);
+    std::string name;
+    for (int i = 0; i < length; ++i) name += static_cast<char>(' ' + random() % 95);
+    return name;
+}
+
+float randomValue(std::mt19937& random) {
+    switch (random() % 10) {
+    case 0:
+        return 0.0f;
+    case 1:
+        return 1.0f;
+    case 2:
+        return std::numeric_limits<float>::quiet_NaN();
+    case 3:
+        return (random() % 2) ? 2.0f : -1.0f;
+    default:
+        return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    }
+}
+
+TEST_F(ProgramConformance, ThousandRandomOperationsReadBackAsStored) {
+    std::mt19937 random(1000);
+    for (int op = 0; op < 1000; ++op) {
+        SCOPED_TRACE(testing::Message() << "operation " << op);
+        switch (random() % 5) {
+        case 0:
+            switchTo(static_cast<int>(random() % 20) - 2);
+            break;
+        case 1:
+        case 2:
+            setParameter(static_cast<int>(random() % kParams), randomValue(random));
+            break;
+        case 3:
+            setName(randomName(random));
+            break;
+        default:
+            copyTo(static_cast<int>(random() % 20) - 2);
+            break;
+        }
+        if (HasFatalFailure()) return;
+        checkNames();
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(ProgramConformance, EditedProgramsReadBackAfterSwitches) {
+    // Leave every program with edits of its own, then visit them again.
+    for (int p = 0; p < kPrograms; ++p) {
+        switchTo(p);
+        setParameter(2, static_cast<float>(p) / 16.0f);
+        setParameter(6, 1.0f - static_cast<float>(p) / 16.0f);
+        setParameter(kDlyTime, (static_cast<float>(p * 100) + 0.5f) / 3201.0f);
+        setParameter(7, static_cast<float>(p % 2));
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int p : {3, 15, 0, 7, 8, 1, 14, 2, 9, 4, 13, 5, 12, 6, 11, 10}) {
+            switchTo(p);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(host.getParameter(2), static_cast<float>(p) / 16.0f);
+            EXPECT_EQ(host.getParameter(6), 1.0f - static_cast<float>(p) / 16.0f);
+        }
+}
+
+}  // namespace
