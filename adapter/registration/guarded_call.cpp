@@ -41,8 +41,8 @@ bool RunGuarded(void (*function)(void*), void* context) {
   PVOID handler = AddVectoredExceptionHandler(1, InterceptFault);
 #if defined(__i386__)
   // Frame-based handlers registered below this frame die with the jump.
-  NT_TIB* tib = reinterpret_cast<NT_TIB*>(NtCurrentTeb());
-  _EXCEPTION_REGISTRATION_RECORD* handlerChain = tib->ExceptionList;
+  void* handlerChain;
+  asm volatile("movl %%fs:0, %0" : "=r"(handlerChain));
 #endif
   if (__builtin_setjmp(jumpBuffer) == 0) {
     activeGuard = jumpBuffer;
@@ -51,7 +51,7 @@ bool RunGuarded(void (*function)(void*), void* context) {
   }
   activeGuard = nullptr;
 #if defined(__i386__)
-  tib->ExceptionList = handlerChain;
+  asm volatile("movl %0, %%fs:0" : : "r"(handlerChain) : "memory");
 #endif
   RemoveVectoredExceptionHandler(handler);
   return returned;
