@@ -50,7 +50,7 @@ std::vector<unsigned char> ScratchFile::Bytes() const {
 
 void ScratchFile::Write(const std::vector<unsigned char>& bytes) const {
     if (std::FILE* file = std::fopen(path_.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
 }

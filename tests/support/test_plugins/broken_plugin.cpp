@@ -1,6 +1,8 @@
 // Test plug-ins that fail at their entry point, one failure per build
 // (TEST_PLUGIN_BROKEN_*): a null effect, an effect without dispatcher, a bad
 // magic, or a fault inside the entry point itself.
+#include <cstdint>
+
 #include "tests/support/test_plugins/plugin_entry.h"
 
 using namespace vst2;
@@ -24,7 +26,8 @@ vst2::AEffect* VST2_CALL PluginEntry(audioMasterCallback) {
     effect.dispatcher = Dispatcher;
     return &effect;
 #elif defined(TEST_PLUGIN_BROKEN_FAULT)
-    volatile int* volatile nowhere = nullptr;
+    // An unmapped address (not null, which sanitizers would report first).
+    volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
     *nowhere = 1;
     effect.dispatcher = Dispatcher;
     return &effect;
