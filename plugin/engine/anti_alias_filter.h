@@ -2,16 +2,19 @@
 // bilinear transform, run as two identical sections in cascade.
 #pragma once
 
+#include "plugin/engine/stereo.h"
+
 class AntiAliasFilter {
 public:
     struct History {
-        float x1, x2, y1, y2;
+        Stereo x1, x2, y1, y2;
     };
 
     void design(float cutoff, float sampleRate);
 
-    float run(History& h, float x) const {
-        const float y = b0_ * x + b1_ * h.x1 + b2_ * h.x2 - a1_ * h.y1 - a2_ * h.y2;
+    // One section, both channels.
+    Stereo run(History& h, Stereo x) const {
+        const Stereo y = b0_ * x + b1_ * h.x1 + b2_ * h.x2 - a1_ * h.y1 - a2_ * h.y2;
         h.x2 = h.x1;
         h.x1 = x;
         h.y2 = h.y1;

@@ -18,7 +18,7 @@ CorvaneEngine::CorvaneEngine(EngineHost& host) : host_(host) {
     rate_ = 44100;
     fs_ = 44100.0f;
     allocateTape();
-    ringLength_ = tapeLength_;
+    path_.ringLength = tapeLength_;
     setupLevelRings(5);
     levelWindow_ = 4;
     allocateDisplayRings(1024);
@@ -49,7 +49,7 @@ void CorvaneEngine::allocateDisplayRings(int length) {
     lfoRing_.assign(static_cast<std::size_t>(length), 0.0f);
     envelopeRing_.assign(static_cast<std::size_t>(length), 0.0f);
     ledRing_.assign(static_cast<std::size_t>(length), 0);
-    lfoRingPos_ = envelopeRingPos_ = ledRingPos_ = 0;
+    path_.lfoRingPos = path_.envelopeRingPos = path_.ledRingPos = 0;
     envelopePeak_.store(0.0f, std::memory_order_relaxed);
 }
 
@@ -57,8 +57,8 @@ void CorvaneEngine::allocateDisplayRings(int length) {
 // them (the subtract cursor runs one slot ahead of the write cursor).
 void CorvaneEngine::setupLevelRings(int slots) {
     levelSlots_ = slots;
-    levelWrite_ = 0;
-    levelSubtract_ = 1 % slots;
+    path_.levelWrite = 0;
+    path_.levelSubtract = 1 % slots;
 }
 
 // Coefficients that follow the sample rate (construction and rate changes).
@@ -87,8 +87,8 @@ void CorvaneEngine::resume(float hostSampleRate, long outputLatency) {
         allocateTape();
         // A frozen loop keeps its length, limited to the new tape.
         loopLength_ = std::min(loopLength_, tapeLength_);
-        ringLength_ = loopRequested_.load(std::memory_order_relaxed) && loopLength_ > 0 ? loopLength_ : tapeLength_;
-        writePos_ = 0;
+        path_.ringLength = loopRequested_.load(std::memory_order_relaxed) && loopLength_ > 0 ? loopLength_ : tapeLength_;
+        path_.writePos = 0;
         seatDelay();
         delayChanged_.store(false, std::memory_order_relaxed);
         recomputePhaseStep();
@@ -113,28 +113,26 @@ void CorvaneEngine::suspend() {
 }
 
 void CorvaneEngine::resetState() {
-    for (int c = 0; c < 2; ++c) {
-        previousDelayed_[c] = 0.0f;
-        std::fill(tape_[c].begin(), tape_[c].end(), 0.0f);
-        std::fill(std::begin(levelRing_[c]), std::end(levelRing_[c]), 0.0f);
-        levelSum_[c] = 0.0f;
-        std::fill(std::begin(writeHistory_[c]), std::end(writeHistory_[c]), 0.0f);
-        std::fill(std::begin(readHistory_[c]), std::end(readHistory_[c]), 0.0f);
-        hiCutState_[c] = 0.0f;
-        feedbackValue_[c] = 0.0f;
-        antiAliasHistory_[c][0] = {};
-        antiAliasHistory_[c][1] = {};
-    }
+    for (auto& tape : tape_) std::fill(tape.begin(), tape.end(), 0.0f);
+    path_.previousDelayed = Stereo{};
+    std::fill(std::begin(path_.levelRing), std::end(path_.levelRing), Stereo{});
+    path_.levelSum = Stereo{};
+    std::fill(std::begin(path_.writeHistory), std::end(path_.writeHistory), Stereo{});
+    std::fill(std::begin(path_.readHistory), std::end(path_.readHistory), Stereo{});
+    path_.hiCutState = Stereo{};
+    path_.feedbackValue = Stereo{};
+    path_.antiAliasHistory[0] = AntiAliasFilter::History{};
+    path_.antiAliasHistory[1] = AntiAliasFilter::History{};
     ledState_.store(false, std::memory_order_relaxed);
     ledAcknowledged_.store(false, std::memory_order_relaxed);
     std::fill(lfoRing_.begin(), lfoRing_.end(), 0.0f);
     std::fill(envelopeRing_.begin(), envelopeRing_.end(), 0.0f);
     std::fill(ledRing_.begin(), ledRing_.end(), 0);
-    envelopeModulation_ = 0.0f;
-    lfoOutput_ = 0.0f;
-    lfoPhase_ = 0.0f;
-    writePhase_ = 0.0f;
-    readAccumulator_ = 0.0f;
+    path_.envelopeModulation = 0.0f;
+    path_.lfoOutput = 0.0f;
+    path_.lfoPhase = 0.0f;
+    path_.writePhase = 0.0f;
+    path_.readAccumulator = 0.0f;
     lastNumStep_.store(0.0f, std::memory_order_relaxed);
     lastDenStep_.store(0.0f, std::memory_order_relaxed);
     envelopePeak_.store(0.0f, std::memory_order_relaxed);

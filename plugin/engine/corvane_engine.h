@@ -82,8 +82,8 @@ public:
     int displayLatency() const { return displayLatency_; }
     bool delayChangePending() const { return delayChanged_.load(std::memory_order_relaxed); }
     bool loopArmed() const { return loopArmed_.load(std::memory_order_relaxed); }
-    bool loopPlaying() const { return loopPlaying_; }
-    int ringLength() const { return ringLength_; }
+    bool loopPlaying() const { return path_.loopPlaying; }
+    int ringLength() const { return path_.ringLength; }
     int loopLength() const { return loopLength_; }
 
 private:
@@ -159,51 +159,51 @@ private:
     float fs_ = 44100.0f;
     int tapeLength_ = 0;
     std::vector<float> tape_[2];
-    int ringLength_ = 0;
-    int writePos_ = 0, readPos_ = 0;
     float delaySamples_ = 0.0f;  // Ds
-    float writeHistory_[2][4]{};
-    float readHistory_[2][4]{};
-    float writePhase_ = 0.0f;       // U
-    float readAccumulator_ = 0.0f;  // V
-    float tapeStep_ = 1.0f;         // k = 1/S of the previous sample
-
     AntiAliasFilter antiAlias_;
     float designedCutoff_ = 0.0f;
-    AntiAliasFilter::History antiAliasHistory_[2][2]{};
-
-    float levelRing_[2][16]{};
-    float levelSum_[2]{};
     int levelSlots_ = 5, levelWindow_ = 4;
-    int levelWrite_ = 0, levelSubtract_ = 1;
-
-    float hiCutState_[2]{};
-    float feedbackValue_[2]{};
-    float previousDelayed_[2]{};
-    float delayPolarity_[2]{1.0f, 1.0f};
-    float feedbackPolarity_ = 1.0f;
     float hiCutCoefficient_ = 0.0f, hiCutComplement_ = 0.0f;
-
-    float inputGain_ = 1.0f, outputGain_ = 1.0f, mix_ = 0.5f, feedback_ = 0.0f, depth_ = 0.0f;
-
-    float envelope_ = 0.0f;  // env_prev
-    float envelopeModulation_ = 0.0f, lfoOutput_ = 0.0f, lfoPhase_ = 0.0f;
     float envelopeCoefficient_ = 0.0f, envelopeComplement_ = 0.0f;
-
-    bool loopPlaying_ = false;
-    int loopCount_ = 0;
-    float crossfade_ = 0.0f;
     int loopLength_ = 0;
     int tenMsSamples_ = 441;
     float tenMsStep_ = 1.0f / 441.0f;
     int ledWindow_ = 882;
-
     float songPosition_ = 0.0f;
+
+    // The state the tape path carries from sample to sample. The audio path
+    // works on a local copy for the length of a block, so that the compiler
+    // can keep it in registers while the tape buffers are written.
+    struct PathState {
+        int writePos = 0, readPos = 0, ringLength = 0;
+        Stereo writeHistory[4]{};  // p0 (oldest) .. p3
+        Stereo readHistory[4]{};   // q0 (oldest) .. q3
+        float writePhase = 0.0f;       // U
+        float readAccumulator = 0.0f;  // V
+        float tapeStep = 1.0f;         // k = 1/S of the previous sample
+        AntiAliasFilter::History antiAliasHistory[2]{};  // the two sections
+        Stereo levelRing[16]{};
+        Stereo levelSum{};
+        int levelWrite = 0, levelSubtract = 1;
+        Stereo hiCutState{};
+        Stereo feedbackValue{};
+        Stereo previousDelayed{};
+        Stereo delayPolarity{1.0f, 1.0f, 1.0f, 1.0f};
+        float feedbackPolarity = 1.0f;
+        // Smoothed values.
+        float inputGain = 1.0f, outputGain = 1.0f, mix = 0.5f, feedback = 0.0f, depth = 0.0f;
+        float envelope = 0.0f;  // the follower's previous value
+        float envelopeModulation = 0.0f, lfoOutput = 0.0f, lfoPhase = 0.0f;
+        bool loopPlaying = false;
+        int loopCount = 0;
+        float crossfade = 0.0f;
+        int lfoRingPos = 0, envelopeRingPos = 0, ledRingPos = 0;
+    };
+    PathState path_;
 
     int displayLatency_ = 1024;
     std::vector<float> lfoRing_, envelopeRing_;
     std::vector<unsigned char> ledRing_;
-    int lfoRingPos_ = 0, envelopeRingPos_ = 0, ledRingPos_ = 0;
     std::atomic<float> envelopePeak_{0.0f};
     std::atomic<bool> peakResetRequest_{false};
     std::atomic<float> lfoDisplayPhase_{0.0f};

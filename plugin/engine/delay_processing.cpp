@@ -6,6 +6,8 @@
 
 #include "plugin/engine/catmull_rom.h"
 #include "plugin/engine/corvane_engine.h"
+#include "plugin/engine/denormal_guard.h"
+#include "plugin/engine/stereo.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ void CorvaneEngine::processReplacing(const float* const* inputs, float* const* o
 
 template <bool Replacing>
 void CorvaneEngine::processBlock(const float* const* inputs, float* const* outputs, int frames) {
+    const DenormalGuard denormalGuard;
     const int n = std::max(frames, 0);
 
     // Work handed over by the control side.
@@ -39,6 +42,7 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
         antiAlias_.design(cutoff, fs_);
         designedCutoff_ = cutoff;
     }
+    PathState st = path_;
 
     // While the delay is re-seated or the feedback polarity flips, the
     // delayed and fed-back signals ramp to silence over this block.
@@ -72,7 +76,7 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     }
 
     // Smoothed values move linearly to their targets over the block.
-    float inputGain = inputGain_, outputGain = outputGain_, mix = mix_, feedback = feedback_, depth = depth_;
+    float inputGain = st.inputGain, outputGain = st.outputGain, mix = st.mix, feedback = st.feedback, depth = st.depth;
     float inputGainStep = 0.0f, outputGainStep = 0.0f, mixStep = 0.0f, feedbackStep = 0.0f, depthStep = 0.0f;
     if (n > 0) {
         const float blockLength = static_cast<float>(n);
@@ -107,62 +111,72 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     if (ledAcknowledged_.exchange(false, kRelaxed)) ledState = false;
 
     float* tapes[2] = {tape_[0].data(), tape_[1].data()};
-    const float levelDivisor = static_cast<float>(levelWindow_);
+    float* const lfoRing = lfoRing_.data();
+    float* const envelopeRing = envelopeRing_.data();
+    unsigned char* const ledRing = ledRing_.data();
+    const int ringLatency = displayLatency_;
+    const AntiAliasFilter filter = antiAlias_;
+    const float hiCutCoefficient = hiCutCoefficient_, hiCutComplement = hiCutComplement_;
+    const float envelopeCoefficient = envelopeCoefficient_, envelopeComplement = envelopeComplement_;
+    const float delaySamples = delaySamples_;
+    const int loopLength = loopLength_, levelSlots = levelSlots_;
+    const int tenMsSamples = tenMsSamples_, ledWindow = ledWindow_;
+    const float tenMsStep = tenMsStep_;
+    // The level window is a power of two, so dividing by it is exactly a
+    // multiplication by its reciprocal; likewise the quarter and the half below.
+    const float levelScale = 1.0f / static_cast<float>(levelWindow_);
     float epsilon = 1.0e-9f;
+    // Without modulation the speed is s0 times the factor all block long.
     float speed = speed_.load(kRelaxed);
+    float step = 0.0f;
+    if (!modulated) {
+        speed = std::max(baseSpeed * factor, 1.0e-6f);
+        step = 1.0f / speed;
+    }
     bool loopStarting = false;
 
     for (int s = 0; s < n; ++s) {
-        const float in[2] = {inputs[0][s], inputs[1][s]};
-
         // Input stage; while the loop plays, the dry signal is the loop.
-        float x[2], dry[2];
-        for (int c = 0; c < 2; ++c) {
-            x[c] = in[c] * inputGain;
-            dry[c] = loopPlaying_ ? tapes[c][readPos_] : x[c];
-        }
+        const Stereo x = stereo(inputs[0][s], inputs[1][s]) * inputGain;
+        const Stereo dry = st.loopPlaying ? stereo(tapes[0][st.readPos], tapes[1][st.readPos]) : x;
         epsilon = -epsilon;
 
         // Anti-alias filter, feedback sum and level compression.
-        float f[2], magnitude[2], gain[2];
-        for (int c = 0; c < 2; ++c) {
-            f[c] = antiAlias_.run(antiAliasHistory_[c][1], antiAlias_.run(antiAliasHistory_[c][0], x[c] + epsilon) + epsilon);
-            if (power) f[c] += feedbackValue_[c];
-            magnitude[c] = std::fabs(f[c]);
-            levelRing_[c][levelWrite_] = magnitude[c];
-            levelSum_[c] = levelSum_[c] + magnitude[c] - levelRing_[c][levelSubtract_];
-            const float level = levelSum_[c] / levelDivisor;
-            gain[c] = level <= 2.0f ? 1.0f - level / 4.0f : 1.0f / level;
-            f[c] = f[c] * gain[c];
-        }
-        if (++levelWrite_ == levelSlots_) levelWrite_ = 0;
-        if (++levelSubtract_ == levelSlots_) levelSubtract_ = 0;
+        Stereo f = filter.run(st.antiAliasHistory[1], filter.run(st.antiAliasHistory[0], x + epsilon) + epsilon);
+        if (power) f += st.feedbackValue;
+        const Stereo magnitude = stereoAbs(f);
+        st.levelRing[st.levelWrite] = magnitude;
+        st.levelSum = st.levelSum + magnitude - st.levelRing[st.levelSubtract];
+        if (++st.levelWrite == levelSlots) st.levelWrite = 0;
+        if (++st.levelSubtract == levelSlots) st.levelSubtract = 0;
+        const Stereo level = st.levelSum * levelScale;
+        const Stereo gain = stereoSelect(level <= 2.0f, 1.0f - level * 0.25f, 1.0f / level);
+        f = f * gain;
 
         // Envelope follower and its display ring.
-        const float e = loopPlaying_ ? (std::fabs(dry[0]) + std::fabs(dry[1])) / 2.0f
-                                     : (magnitude[0] * gain[0] + magnitude[1] * gain[1]) / 2.0f;
-        envelope_ = envelopeCoefficient_ * envelope_ + envelopeComplement_ * e;
-        envelopeRing_[envelopeRingPos_] = envelope_;
-        if (++envelopeRingPos_ == displayLatency_) envelopeRingPos_ = 0;
+        const Stereo compressed = magnitude * gain;
+        const Stereo loop = stereoAbs(dry);
+        const float e = st.loopPlaying ? (loop[0] + loop[1]) * 0.5f : (compressed[0] + compressed[1]) * 0.5f;
+        st.envelope = envelopeCoefficient * st.envelope + envelopeComplement * e;
+        envelopeRing[st.envelopeRingPos] = st.envelope;
+        if (++st.envelopeRingPos == ringLatency) st.envelopeRingPos = 0;
         if (resetPeak) {
             resetPeak = false;
             peak = 0.0f;
         }
-        if (envelopeRing_[envelopeRingPos_] > peak) peak = envelopeRing_[envelopeRingPos_];
+        if (envelopeRing[st.envelopeRingPos] > peak) peak = envelopeRing[st.envelopeRingPos];
         if (envelopeActive)
-            envelopeModulation_ =
-                (static_cast<float>(std::pow(static_cast<double>(envelope_), 0.30000001192092896)) - 0.5f) *
+            st.envelopeModulation =
+                (static_cast<float>(std::pow(static_cast<double>(st.envelope), 0.30000001192092896)) - 0.5f) *
                 envWeight;
         else if (envWeight == 0.0f)
-            envelopeModulation_ = 0.0f;
+            st.envelopeModulation = 0.0f;
 
-        for (int c = 0; c < 2; ++c) {
-            float* p = writeHistory_[c];
-            p[0] = p[1];
-            p[1] = p[2];
-            p[2] = p[3];
-            p[3] = f[c];
-        }
+        Stereo* p = st.writeHistory;
+        p[0] = p[1];
+        p[1] = p[2];
+        p[2] = p[3];
+        p[3] = f;
 
         // Smoothed values and the output gains.
         inputGain += inputGainStep;
@@ -170,111 +184,116 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
         mix += mixStep;
         const float wet = outputGain * mix;
         const float dryGain = outputGain - wet;
-        const float wetChannel[2] = {wet * delayPolarity_[0], wet * delayPolarity_[1]};
+        const Stereo wetChannel = wet * st.delayPolarity;
         feedback += feedbackStep;
         depth += depthStep;
 
         // LFO and tape speed.
         float shape;
         if (square)
-            shape = lfoPhase_ <= 0.0f ? 1.0f : -1.0f;
+            shape = st.lfoPhase <= 0.0f ? 1.0f : -1.0f;
         else
-            shape = lfoActive ? -static_cast<float>(std::sin(static_cast<double>(lfoPhase_))) : 0.0f;
-        lfoPhase_ = lfoPhase_ + phaseStep;
-        if (lfoPhase_ >= kPi) lfoPhase_ = lfoPhase_ - kTwoPi;
-        lfoOutput_ = shape * lfoWeight;
-        lfoRing_[lfoRingPos_] = lfoPhase_;
-        if (++lfoRingPos_ == displayLatency_) lfoRingPos_ = 0;
-        speed = ((envelopeModulation_ + lfoOutput_) * depth + baseSpeed) * factor;
-        // A depth lowered during a block can stop the tape for a moment.
-        if (!(speed >= 1.0e-6f)) speed = 1.0e-6f;
-        const float step = 1.0f / speed;
-        writePhase_ = writePhase_ * tapeStep_ / step;
-        readAccumulator_ = readAccumulator_ + step;
-        tapeStep_ = step;
+            shape = lfoActive ? -static_cast<float>(std::sin(static_cast<double>(st.lfoPhase))) : 0.0f;
+        st.lfoPhase = st.lfoPhase + phaseStep;
+        if (st.lfoPhase >= kPi) st.lfoPhase = st.lfoPhase - kTwoPi;
+        st.lfoOutput = shape * lfoWeight;
+        lfoRing[st.lfoRingPos] = st.lfoPhase;
+        if (++st.lfoRingPos == ringLatency) st.lfoRingPos = 0;
+        if (modulated) {
+            speed = ((st.envelopeModulation + st.lfoOutput) * depth + baseSpeed) * factor;
+            // A depth lowered during a block can stop the tape for a moment.
+            if (!(speed >= 1.0e-6f)) speed = 1.0e-6f;
+            step = 1.0f / speed;
+        }
+        st.writePhase = st.writePhase * st.tapeStep / step;
+        st.readAccumulator = st.readAccumulator + step;
+        st.tapeStep = step;
 
         // Tape transport: one tape sample per whole read step.
-        while (readAccumulator_ >= 1.0f) {
-            if (armed && !loopPlaying_) {
-                if (loopCount_ == loopLength_) {
-                    loopPlaying_ = true;
+        while (st.readAccumulator >= 1.0f) {
+            if (armed && !st.loopPlaying) {
+                if (st.loopCount == loopLength) {
+                    st.loopPlaying = true;
                     loopStarting = true;
-                    crossfade_ = 0.0f;
-                    loopCount_ = 0;
+                    st.crossfade = 0.0f;
+                    st.loopCount = 0;
                 } else {
-                    ++loopCount_;
+                    ++st.loopCount;
                 }
             }
-            readAccumulator_ = readAccumulator_ - 1.0f;
-            writePhase_ = writePhase_ + speed;
-            float writeValue[2];
-            for (int c = 0; c < 2; ++c) writeValue[c] = catmullRom(writeHistory_[c], writePhase_);
-            if (loopPlaying_) {
+            st.readAccumulator = st.readAccumulator - 1.0f;
+            st.writePhase = st.writePhase + speed;
+            const Stereo writeValue = catmullRom(st.writeHistory, st.writePhase);
+            if (st.loopPlaying) {
                 if (loopStarting) {
-                    readPos_ = writePos_;
-                    for (int c = 0; c < 2; ++c) std::fill_n(readHistory_[c], 4, writeValue[c]);
+                    st.readPos = st.writePos;
+                    std::fill_n(st.readHistory, 4, writeValue);
                     loopStarting = false;
                 }
                 // The loop's start blends in from the signal that followed its end.
-                if (loopCount_ < tenMsSamples_ - 1) {
-                    crossfade_ = crossfade_ + tenMsStep_;
+                if (st.loopCount < tenMsSamples - 1) {
+                    st.crossfade = st.crossfade + tenMsStep;
                     for (int c = 0; c < 2; ++c)
-                        tapes[c][readPos_] = tapes[c][readPos_] * crossfade_ + (1.0f - crossfade_) * writeValue[c];
-                    ++loopCount_;
+                        tapes[c][st.readPos] = tapes[c][st.readPos] * st.crossfade + (1.0f - st.crossfade) * writeValue[c];
+                    ++st.loopCount;
                 }
             } else {
-                for (int c = 0; c < 2; ++c) tapes[c][writePos_] = writeValue[c];
+                tapes[0][st.writePos] = writeValue[0];
+                tapes[1][st.writePos] = writeValue[1];
             }
-            for (int c = 0; c < 2; ++c) {
-                float* q = readHistory_[c];
-                q[0] = q[1];
-                q[1] = q[2];
-                q[2] = q[3];
-                q[3] = tapes[c][readPos_];
-            }
-            if (++readPos_ >= ringLength_) readPos_ = 0;
-            if (++writePos_ >= ringLength_) writePos_ = 0;
+            Stereo* q = st.readHistory;
+            q[0] = q[1];
+            q[1] = q[2];
+            q[2] = q[3];
+            q[3] = stereo(tapes[0][st.readPos], tapes[1][st.readPos]);
+            if (++st.readPos >= st.ringLength) st.readPos = 0;
+            if (++st.writePos >= st.ringLength) st.writePos = 0;
         }
-        writePhase_ = writePhase_ - 1.0f;
+        st.writePhase = st.writePhase - 1.0f;
 
         // Read head, hi-cut in the feedback path, delay polarity, output.
-        for (int c = 0; c < 2; ++c) {
-            float y = catmullRom(readHistory_[c], readAccumulator_);
-            if (delaySamples_ < 3.0f && !loopPlaying_) y = dry[c];
-            if (hiCut) {
-                y = y + epsilon;
-                hiCutState_[c] = hiCutCoefficient_ * hiCutState_[c] + hiCutComplement_ * y;
-            } else {
-                hiCutState_[c] = y;
+        Stereo y = catmullRom(st.readHistory, st.readAccumulator);
+        if (delaySamples < 3.0f && !st.loopPlaying) y = dry;
+        if (hiCut) {
+            y = y + epsilon;
+            st.hiCutState = hiCutCoefficient * st.hiCutState + hiCutComplement * y;
+        } else {
+            st.hiCutState = y;
+        }
+        st.feedbackValue = st.hiCutState;
+        if (polarityPending[0] || polarityPending[1]) {
+            for (int c = 0; c < 2; ++c) {
+                if (polarityPending[c] && ((y[c] <= 0.0f && st.previousDelayed[c] >= 0.0f) ||
+                                           (y[c] >= 0.0f && st.previousDelayed[c] <= 0.0f))) {
+                    st.delayPolarity[c] = st.delayPolarity[c + 2] = delayInvert;
+                    polarityPending[c] = false;
+                    delayPolarityPending_[c].store(false, kRelaxed);
+                }
             }
-            feedbackValue_[c] = hiCutState_[c];
-            if (polarityPending[c] && ((y <= 0.0f && previousDelayed_[c] >= 0.0f) ||
-                                       (y >= 0.0f && previousDelayed_[c] <= 0.0f))) {
-                delayPolarity_[c] = delayInvert;
-                polarityPending[c] = false;
-                delayPolarityPending_[c].store(false, kRelaxed);
-            }
-            previousDelayed_[c] = y;
+        }
+        st.previousDelayed = y;
 
-            float out;
-            if (!armed) {
-                feedbackValue_[c] = feedbackValue_[c] * feedback * feedbackPolarity_;
-                out = power ? y * wetChannel[c] + dry[c] * dryGain : dry[c] * inputGain;
-            } else {
-                feedbackValue_[c] = 0.0f;
-                out = power ? (loopPlaying_ ? y : f[c]) * outputGain : x[c] * inputGain;
-            }
-            if constexpr (Replacing)
-                outputs[c][s] = out;
-            else
-                outputs[c][s] += out;
+        Stereo out;
+        if (!armed) {
+            st.feedbackValue = st.feedbackValue * feedback * st.feedbackPolarity;
+            out = power ? y * wetChannel + dry * dryGain : dry * inputGain;
+        } else {
+            st.feedbackValue = Stereo{};
+            out = power ? (st.loopPlaying ? y : f) * outputGain : x * inputGain;
+        }
+        if constexpr (Replacing) {
+            outputs[0][s] = out[0];
+            outputs[1][s] = out[1];
+        } else {
+            outputs[0][s] += out[0];
+            outputs[1][s] += out[1];
         }
 
         // Clock indicator: lit for 20 ms each side of a delay boundary.
-        unsigned char& led = ledRing_[ledRingPos_];
+        unsigned char& led = ledRing[st.ledRingPos];
         led = 0;
         ++phase;
-        if (phase < ledWindow_ || phase > periodEnd) led = 1;
+        if (phase < ledWindow || phase > periodEnd) led = 1;
         if (phase > period) {
             phase = 0;
             if (loopRequested && !armed) {
@@ -282,24 +301,26 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
                 loopArmed_.store(true, kRelaxed);
             }
         }
-        if (++ledRingPos_ == displayLatency_) ledRingPos_ = 0;
-        if (ledRing_[ledRingPos_]) ledState = true;
+        if (++st.ledRingPos == ringLatency) st.ledRingPos = 0;
+        if (ledRing[st.ledRingPos]) ledState = true;
     }
 
-    inputGain_ = inputGain;
-    outputGain_ = outputGain;
-    mix_ = mix;
-    feedback_ = feedback;
-    depth_ = depth;
+    st.inputGain = inputGain;
+    st.outputGain = outputGain;
+    st.mix = mix;
+    st.feedback = feedback;
+    st.depth = depth;
     speed_.store(speed, kRelaxed);
     envelopePeak_.store(peak, kRelaxed);
     ledState_.store(ledState, kRelaxed);
 
+    path_ = st;
+
     // Block end.
-    lfoDisplayPhase_.store(lfoRing_[lfoRingPos_], kRelaxed);
+    lfoDisplayPhase_.store(lfoRing_[path_.lfoRingPos], kRelaxed);
     if (delayChanged_.exchange(false, kAcquire)) seatDelay();
     if (feedbackPolarityPending_.exchange(false, kAcquire))
-        feedbackPolarity_ = stored_[kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
+        path_.feedbackPolarity = stored_[kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
 }
 
 template void CorvaneEngine::processBlock<false>(const float* const*, float* const*, int);
