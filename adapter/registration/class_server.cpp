@@ -4,7 +4,7 @@
 #include <new>
 
 #include "filter_setup.h"
-#include "guarded_call.h"
+#include "adapter/host/fault_guard.h"
 #include "messages.h"
 #include "plugin_factory.h"
 #include "registry_keys.h"
@@ -45,7 +45,7 @@ void PointSetupAt(const GUID& filterClassId, const char* name, wchar_t (&wideNam
 void RegisterEntry(PluginEntry& entry, const char* serverPath) {
   char name[64];
   if (!FormatRegisteredName(entry, name)) {
-    ShowMessage(kMessageNameTooLong, kCaptionOstrander3);
+    ShowMessage(kMessageNameTooLong, kCaptionOstrander3, MessageStyle::ok);
     return;
   }
   RegisterComServer(entry.filterClassId, name, serverPath);
@@ -82,7 +82,7 @@ void UnregisterEntry(PluginEntry& entry) {
 }  // namespace
 
 HRESULT GetClassObject(PluginEntryList& entries, REFCLSID classId, REFIID iid, void** object) {
-  if (entries.Empty()) ShowMessage(kMessageNoIni, kCaptionDxProxy);
+  if (entries.Empty()) ShowMessage(kMessageNoIni, kCaptionDxProxy, MessageStyle::ok);
   for (PluginEntry& entry : entries) {
     PluginFactory::Kind kind;
     if (std::memcmp(&entry.filterClassId, &classId, sizeof(GUID)) == 0) {
@@ -101,12 +101,12 @@ HRESULT GetClassObject(PluginEntryList& entries, REFCLSID classId, REFIID iid, v
     }
     return S_OK;
   }
-  ShowMessage(kMessageNotRegistered, kCaptionOstrander3);
+  ShowMessage(kMessageNotRegistered, kCaptionOstrander3, MessageStyle::ok);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 void RegisterEntries(PluginEntryList& entries, const char* serverPath) {
-  if (entries.Empty()) ShowMessage(kMessageNoConfiguration, kCaptionOstrander3);
+  if (entries.Empty()) ShowMessage(kMessageNoConfiguration, kCaptionOstrander3, MessageStyle::ok);
   for (PluginEntry& entry : entries) {
     if (entry.registerEntry) RegisterEntry(entry, serverPath);
   }

@@ -1,5 +1,7 @@
-// Ambrel's user-facing messages: boxes without owner and with fixed captions.
+// Ambrel's user-facing messages: boxes without owner and with fixed captions,
+// shown through the module's one message function.
 #pragma once
+#include "adapter/host/message_box.h"
 
 namespace ambrel {
 
@@ -17,8 +19,5 @@ inline constexpr char kMessageFolderTooLong[] =
     "The adapter's folder path is too long for the plug-in's path. The plug-in entry is left out.";
 inline constexpr char kMessageNameTooLong[] =
     "The plug-in's name is too long to be registered. The plug-in entry is left out.";
-
-// Every message box of the module goes through here (no owner, MB_OK).
-void ShowMessage(const char* text, const char* caption);
 
 }  // namespace ambrel

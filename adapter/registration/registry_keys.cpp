@@ -46,7 +46,7 @@ bool RemoveKeyTree(HKEY parent, const char* name) {
   LONG error = RegOpenKeyExA(parent, name, 0, MAXIMUM_ALLOWED, &key);
   if (error != ERROR_SUCCESS) {
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_INVALID_HANDLE) {
-      ShowMessage(kMessageOpenKeyFailed, kCaptionDebug);
+      ShowMessage(kMessageOpenKeyFailed, kCaptionDebug, MessageStyle::ok);
       return false;
     }
     return true;
@@ -57,7 +57,7 @@ bool RemoveKeyTree(HKEY parent, const char* name) {
     error = RegEnumKeyExA(key, 0, subkey, &length, nullptr, nullptr, nullptr, nullptr);
     if (error == ERROR_NO_MORE_ITEMS) break;
     if (error != ERROR_SUCCESS) {
-      ShowMessage(kMessageEnumSubkeyFailed, kCaptionDebug);
+      ShowMessage(kMessageEnumSubkeyFailed, kCaptionDebug, MessageStyle::ok);
       break;
     }
     // A subkey that cannot go would come back at index 0 for ever.

@@ -62,7 +62,7 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
   bool built = BuildPluginEntries();
   char serverPath[256];
   GetModulePath(serverPath);
-  if (!built) ShowMessage(kMessageFolderTooLong, kCaptionOstrander3);
+  if (!built) ShowMessage(kMessageFolderTooLong, kCaptionOstrander3, MessageStyle::ok);
   RegisterEntries(PluginEntries(), serverPath);
   CoUninitialize();
   registrationInProgress = false;

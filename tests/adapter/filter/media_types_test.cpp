@@ -54,7 +54,12 @@ class AdapterFilterTypes : public ::testing::Test {
     filter->NonDelegatingQueryInterface(IID_IBaseFilter, held.PutVoid());
     return filter;
   }
-  ambrel::PluginEntry entry{ambrel::kBuiltInFilterClassId, ambrel::kBuiltInPageClassId};
+  ambrel::PluginEntry entry = [] {
+    ambrel::PluginEntry e{};
+    e.filterClassId = ambrel::kBuiltInFilterClassId;
+    e.pageClassId = ambrel::kBuiltInPageClassId;
+    return e;
+  }();
   ComPtr<IBaseFilter> held;
 };
 

@@ -24,8 +24,9 @@ class DeepCopy {
     GetTempPathA(MAX_PATH, temp);
     std::string folder = std::string(temp) + "ambrel-deep-" + std::to_string(GetCurrentProcessId());
     folders.push_back(folder);
-    while (folder.size() + 1 < 245) {
-      folder += "\\" + std::string(std::min<size_t>(100, 245 - folder.size() - 2), 'd');
+    while (folder.size() < 244) {
+      size_t length = std::min<size_t>(100, 243 - folder.size());
+      folder.append(1, '\\').append(length, 'd');
       folders.push_back(folder);
     }
     for (const std::string& f : folders) CreateDirectoryA(f.c_str(), nullptr);

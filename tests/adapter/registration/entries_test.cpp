@@ -6,7 +6,6 @@
 #include <string>
 
 #include "class_server.h"
-#include "guarded_call.h"
 #include "message_box_catcher.h"
 #include "plugin_entry.h"
 #include "registry_keys.h"
@@ -176,18 +175,6 @@ TEST(EmptyEntryList, ReportsWhenAClassIsAskedForAndWhenRegistering) {
       {"Ostrander 3.0 Error", "Couldn't find configuration data. Registration aborting."},
   };
   EXPECT_EQ(expected, messages.Messages());
-}
-
-TEST(RunGuarded, EndsAFaultingFunctionAndLetsTheCallerGoOn) {
-  int calls = 0;
-  EXPECT_FALSE(ambrel::RunGuarded(
-      [](void* counter) {
-        ++*static_cast<int*>(counter);
-        *static_cast<volatile int*>(nullptr) = 1;
-      },
-      &calls));
-  EXPECT_TRUE(ambrel::RunGuarded([](void* counter) { ++*static_cast<int*>(counter); }, &calls));
-  EXPECT_EQ(2, calls);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ using namespace registrytest;
 // Runs regsvr32 silently; its exit code, or -1 when it did not finish.
 int RunRegsvr32(const std::string& arguments) {
   std::string command = "regsvr32.exe /s " + arguments;
-  STARTUPINFOA startup{sizeof startup};
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return -1;
