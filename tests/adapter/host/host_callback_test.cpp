@@ -2,6 +2,10 @@
 // changes reported by the plug-in become.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
 
@@ -104,6 +108,21 @@ TEST_F(HostCallbackTest, IdleTimerIdlesOnlyTheHostsOfThatTimer) {
     EXPECT_EQ(filter_.captures.back(), "End(2)");
     EXPECT_EQ(otherFilter.captures.back(), "Changed(1,0.5)");
 }
+
+#ifdef _WIN32
+// The real 40 ms thread timer, fired by the thread's message loop.
+TEST_F(HostCallbackTest, IdleTimerEndsTheGestureWhileMessagesArePumped) {
+    Automate(4, 0.5f);
+    const DWORD start = GetTickCount();
+    while (filter_.captures.back() != "End(4)" && GetTickCount() - start < 3000) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(5);
+    }
+    EXPECT_EQ(filter_.captures.back(), "End(4)");
+    EXPECT_GE(GetTickCount() - start, 120u);  // five ticks of 40 ms, the first possibly early
+}
+#endif
 
 TEST_F(HostCallbackTest, HostsOwnParameterChangesAreNotEchoed) {
     Config config;

@@ -169,6 +169,28 @@ TEST(PluginHostLoad, AFailedLoadAfterASuccessfulOneLeavesNothingOpen) {
     EXPECT_EQ(plugin.Opcodes().back(), effClose);
 }
 
+TEST(PluginHostLoad, FaultInsideTheDispatcherEndsLoadSilentlyWhereItHappened) {
+    TestPlugin plugin("logging");
+    Config config;
+    config.faultOpcode = effGetProgramName;
+    plugin.Configure(config);
+    MessageRecorder messages;
+    PluginHost host(nullptr);
+
+    host.Load(plugin.Path().c_str());
+
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(plugin.Opcodes(),
+              (std::vector<Int32>{effOpen, effSetSampleRate, effSetBlockSize, effIdentify, effSetProgram, effGetProgramName}));
+    EXPECT_TRUE(host.IsLoaded());  // opened before the fault
+    EXPECT_FALSE(host.IsOpen());
+    EXPECT_EQ(host.GetNumParams(), 0);
+
+    plugin.Configure(Config{});
+    host.Load(plugin.Path().c_str());
+    EXPECT_TRUE(host.IsOpen());
+}
+
 TEST(PluginName, IsTheLastPathComponentUpToItsFirstDot) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\Program Files\\Zandrel\\Pellion Corvane.dll", "Pellion Corvane"},

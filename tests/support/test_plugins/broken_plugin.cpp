@@ -1,8 +1,7 @@
 // Test plug-ins that fail at their entry point, one failure per build
 // (TEST_PLUGIN_BROKEN_*): a null effect, an effect without dispatcher, a bad
 // magic, or a fault inside the entry point itself.
-#include <cstdint>
-
+#include "tests/support/test_plugins/fault_now.h"
 #include "tests/support/test_plugins/plugin_entry.h"
 
 using namespace vst2;
@@ -26,9 +25,7 @@ vst2::AEffect* VST2_CALL PluginEntry(audioMasterCallback) {
     effect.dispatcher = Dispatcher;
     return &effect;
 #elif defined(TEST_PLUGIN_BROKEN_FAULT)
-    // An unmapped address (not null, which sanitizers would report first).
-    volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
-    *nowhere = 1;
+    test_plugins::FaultNow();
     effect.dispatcher = Dispatcher;
     return &effect;
 #else

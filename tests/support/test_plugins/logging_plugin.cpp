@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/test_plugins/fault_now.h"
 #include "tests/support/test_plugins/plugin_entry.h"
 #include "tests/support/test_plugins/test_plugin_api.h"
 
@@ -47,6 +48,16 @@ struct Plugin {
 
 Config nextConfig;
 Plugin* lastPlugin = nullptr;
+
+// Instances a host abandoned without effClose (after a fault inside Load) go
+// when the library is unloaded.
+struct LiveInstances {
+    std::vector<Plugin*> plugins;
+    ~LiveInstances() {
+        for (Plugin* plugin : plugins) delete plugin;
+    }
+    void Remove(Plugin* plugin) { plugins.erase(std::find(plugins.begin(), plugins.end(), plugin)); }
+} live;
 std::array<Call, 16384> calls;
 std::atomic<Int32> callCount{0};  // the streaming thread logs too
 std::atomic<bool> holdProcessing{false};
@@ -107,11 +118,13 @@ IntPtr SetChunk(Plugin& plugin, bool isPreset, IntPtr size, const unsigned char*
 IntPtr VST2_CALL Dispatcher(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* ptr, float opt) {
     Log({CallKind::dispatch, opcode, index, value, opt});
     Plugin& plugin = Of(effect);
+    if (opcode == plugin.config.faultOpcode) test_plugins::FaultNow();
     Program& program = plugin.programs[static_cast<std::size_t>(plugin.current)];
     auto* text = static_cast<char*>(ptr);
     switch (opcode) {
         case effClose:
             if (lastPlugin == &plugin) lastPlugin = nullptr;
+            live.Remove(&plugin);
             delete &plugin;
             return 0;
         case effSetProgram:
@@ -181,6 +194,7 @@ float VST2_CALL GetParameter(AEffect* effect, Int32 index) {
 
 vst2::AEffect* VST2_CALL PluginEntry(audioMasterCallback host) {
     auto* plugin = new Plugin;
+    live.plugins.push_back(plugin);
     plugin->host = host;
     plugin->config = nextConfig;
     const Config& config = plugin->config;

@@ -16,6 +16,7 @@ struct Config {
     bool answerIdentify = false;  // effIdentify answers "NvEf"
     bool automateOnSet = false;   // setParameter reports the change through audioMasterAutomate
     float gain = 1.0f;            // output = input * gain
+    vst2::Int32 faultOpcode = -1; // the dispatcher faults (writes to an unmapped address) on this opcode
 };
 
 enum class CallKind : vst2::Int32 { dispatch, processReplacing, process, setParameter };
