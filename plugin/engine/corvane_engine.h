@@ -141,8 +141,9 @@ private:
     std::atomic<float> tempo_{120.0f};
     std::atomic<bool> tempoShown_{false}, delayClamped_{false};
     std::atomic<float> lastNumStep_{0.0f}, lastDenStep_{0.0f};
-    bool midiFineMode_ = false;
-    float fineBase_ = 0.0f;
+    // MIDI arrives on the audio thread, the delay time also from the editor.
+    std::atomic<bool> midiFineMode_{false};
+    std::atomic<float> fineBase_{0.0f};
 
     // Loop freeze: requested and armed change at once; the tape geometry
     // follows at the next block boundary.

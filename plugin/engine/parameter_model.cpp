@@ -136,7 +136,7 @@ void CorvaneEngine::setDelayTime(float v) {
     } else {
         delayClamped_.store(false, kRelaxed);
     }
-    if (!midiFineMode_) fineBase_ = v;
+    if (!midiFineMode_.load(kRelaxed)) fineBase_.store(v, kRelaxed);
     if (!loopArmed_.load(kRelaxed) && v != stored_[kDlyTime].load(kRelaxed)) {
         stored_[kDlyTime].store(v, kRelaxed);
         delayMs_.store(static_cast<int>(std::floor(static_cast<double>(v) * 3201.0)), kRelaxed);
@@ -313,8 +313,8 @@ void CorvaneEngine::midiControlChange(unsigned char status, unsigned char contro
     if (controller >= 102 && controller <= 105) {
         setParameterAutomated(controller - 102, x);
     } else if (controller == 106) {
-        midiFineMode_ = true;
-        setParameterAutomated(kDlyTime, (x - 0.5f) / 127.0f + fineBase_);
+        midiFineMode_.store(true, kRelaxed);
+        setParameterAutomated(kDlyTime, (x - 0.5f) / 127.0f + fineBase_.load(kRelaxed));
     } else if (controller >= 107 && controller <= 118) {
         setParameterAutomated(controller - 103, x);
     }
