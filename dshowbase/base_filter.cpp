@@ -139,6 +139,7 @@ HRESULT CreateMapper(ComPtr<IFilterMapper2>& mapper) {
 HRESULT STDMETHODCALLTYPE CBaseFilter::Register() {
   const FilterSetup* setup = GetSetupData();
   if (!setup || !setup->clsid) return E_NOTIMPL;
+  if (!setup->name) return E_UNEXPECTED;  // a record not filled in for registration
   ComPtr<IFilterMapper2> mapper;
   HRESULT hr = CreateMapper(mapper);
   if (FAILED(hr)) return hr;

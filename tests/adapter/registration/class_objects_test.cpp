@@ -156,4 +156,23 @@ TEST_F(ClassObjects, FilterCanBeAggregated) {
   EXPECT_EQ(S_OK, ambrel.CanUnloadNow());
 }
 
+TEST_F(ClassObjects, FilterRefusesMapperRegistrationOutsideTheModulesOwnRegistration) {
+  ComPtr<IBaseFilter> filter;
+  ASSERT_EQ(S_OK, ambrel.CreateFilter(filter.Put()));
+  ComPtr<IAMovieSetup> setup;
+  ASSERT_EQ(S_OK, filter->QueryInterface(IID_IAMovieSetup, setup.PutVoid()));
+  EXPECT_TRUE(FAILED(setup->Register())) << "the setup record is filled in only while registering";
+}
+
+TEST_F(ClassObjects, PanelWindowClassExistsWhileTheModuleIsLoaded) {
+  WNDCLASSA panel{};
+  ASSERT_TRUE(GetClassInfoA(ambrel.Module(), "PanelClass", &panel));
+  EXPECT_EQ(static_cast<UINT>(CS_DBLCLKS), panel.style);
+  EXPECT_EQ(nullptr, panel.hCursor);
+  EXPECT_EQ(nullptr, panel.hbrBackground);
+  HINSTANCE module = ambrel.Module();
+  ambrel.Unload();
+  EXPECT_FALSE(GetClassInfoA(module, "PanelClass", &panel)) << "an unloaded module leaves no class behind";
+}
+
 }  // namespace

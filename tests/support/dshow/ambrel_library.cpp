@@ -21,8 +21,11 @@ std::string AmbrelLibrary::Path() { return WindowsPath(AMBREL_DLL_PATH); }
 
 AmbrelLibrary::AmbrelLibrary() : module(LoadLibraryA(Path().c_str())) {}
 
-AmbrelLibrary::~AmbrelLibrary() {
+AmbrelLibrary::~AmbrelLibrary() { Unload(); }
+
+void AmbrelLibrary::Unload() {
   if (module) FreeLibrary(module);
+  module = nullptr;
 }
 
 HRESULT AmbrelLibrary::GetClassObject(REFCLSID classId, REFIID iid, void** object) const {

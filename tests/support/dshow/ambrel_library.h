@@ -15,6 +15,9 @@ class AmbrelLibrary {
   AmbrelLibrary& operator=(const AmbrelLibrary&) = delete;
 
   bool Loaded() const { return module != nullptr; }
+  HMODULE Module() const { return module; }
+  // Unloads the DLL before the value goes.
+  void Unload();
   // The DLL's path as the test process sees it.
   static std::string Path();
 
