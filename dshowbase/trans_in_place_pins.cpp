@@ -74,12 +74,8 @@ HRESULT STDMETHODCALLTYPE TransInPlaceInputPin::GetAllocator(IMemAllocator** res
   *result = nullptr;
   // Upstream writing straight into downstream's buffers keeps the whole
   // chain in place; without a downstream pin upstream brings its own.
-  ComPtr<IPin> downstream;
-  ComPtr<IMemInputPin> memory;
-  if (SUCCEEDED(owner->OutputPin()->ConnectedTo(downstream.Put())) && SUCCEEDED(downstream.As(memory))) {
-    return memory->GetAllocator(result);
-  }
-  return VFW_E_NO_ALLOCATOR;
+  ComPtr<IMemInputPin> downstream = owner->OutputPin()->Receiver();
+  return downstream ? downstream->GetAllocator(result) : VFW_E_NO_ALLOCATOR;
 }
 
 HRESULT STDMETHODCALLTYPE TransInPlaceInputPin::NotifyAllocator(IMemAllocator* chosen, BOOL chosenReadOnly) {
@@ -93,12 +89,8 @@ HRESULT STDMETHODCALLTYPE TransInPlaceInputPin::NotifyAllocator(IMemAllocator* c
 
 HRESULT STDMETHODCALLTYPE TransInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* properties) {
   if (!properties) return E_POINTER;
-  ComPtr<IPin> downstream;
-  ComPtr<IMemInputPin> memory;
-  if (SUCCEEDED(owner->OutputPin()->ConnectedTo(downstream.Put())) && SUCCEEDED(downstream.As(memory))) {
-    return memory->GetAllocatorRequirements(properties);
-  }
-  return E_NOTIMPL;
+  ComPtr<IMemInputPin> downstream = owner->OutputPin()->Receiver();
+  return downstream ? downstream->GetAllocatorRequirements(properties) : E_NOTIMPL;
 }
 
 HRESULT STDMETHODCALLTYPE TransInPlaceInputPin::Receive(IMediaSample* sample) { return owner->Receive(sample); }
@@ -116,12 +108,8 @@ HRESULT STDMETHODCALLTYPE TransInPlaceInputPin::ReceiveMultiple(IMediaSample** s
 }
 
 HRESULT STDMETHODCALLTYPE TransInPlaceInputPin::ReceiveCanBlock() {
-  ComPtr<IPin> downstream;
-  ComPtr<IMemInputPin> memory;
-  if (SUCCEEDED(owner->OutputPin()->ConnectedTo(downstream.Put())) && SUCCEEDED(downstream.As(memory))) {
-    return memory->ReceiveCanBlock();
-  }
-  return S_FALSE;
+  ComPtr<IMemInputPin> downstream = owner->OutputPin()->Receiver();
+  return downstream ? downstream->ReceiveCanBlock() : S_FALSE;
 }
 
 TransInPlaceOutputPin::TransInPlaceOutputPin(CTransInPlaceFilter* owner)

@@ -79,6 +79,8 @@ class TransInPlaceOutputPin final : public CBasePin {
   // are copied into a buffer of this pin's allocator first.
   bool InPlace() const { return inPlace; }
   HRESULT GetDeliveryBuffer(IMediaSample** sample);
+  // The downstream pin's IMemInputPin while connected.
+  IMemInputPin* Receiver() const { return receiver.Get(); }
 
   HRESULT Deliver(IMediaSample* sample);
   HRESULT DeliverEndOfStream();
