@@ -86,8 +86,10 @@ bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameter
 }
 
 vst2::Int32 CorvaneEffect::processEvents(vst2::VstEvents* events) {
+    // The list runs past the two entries its declaration shows.
+    vst2::VstEvent* const* list = events->events;
     for (vst2::Int32 i = 0; i < events->numEvents; ++i) {
-        const vst2::VstEvent* event = events->events[i];
+        const vst2::VstEvent* event = list[i];
         if (!event || event->type != vst2::kVstMidiType) continue;
         const auto* midi = reinterpret_cast<const vst2::VstMidiEvent*>(event);
         engine_.midiControlChange(static_cast<unsigned char>(midi->midiData[0]),

@@ -154,7 +154,9 @@ IntPtr AudioEffectX::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* p
     case effEditKeyDown:
     case effEditKeyUp: {
         if (!editor) return 0;
-        VstKeyCode key{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
+        // The modifiers come as a float; anything but a byte value means none.
+        const unsigned char modifiers = opt >= 0.0f && opt < 256.0f ? static_cast<unsigned char>(opt) : 0;
+        VstKeyCode key{index, static_cast<unsigned char>(value), modifiers};
         return opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
     }
     case effSetEditKnobMode:
