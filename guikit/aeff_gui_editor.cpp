@@ -21,12 +21,18 @@ vst2::IntPtr AEffGUIEditor::open(void* parentWindow) {
 }
 
 void AEffGUIEditor::close() {
+    if (frame && frame->isTracking()) {
+        closePending = true;
+        return;
+    }
+    closePending = false;
     delete frame;
     frame = nullptr;
     AEffEditor::close();
 }
 
 void AEffGUIEditor::idle() {
+    if (closePending && !frame->isTracking()) close();
     if (frame) frame->idle();
 }
 

@@ -19,7 +19,9 @@ public:
     vst2::IntPtr getRect(vst2::ERect** rect) override;
     // Records the parent window; a derived editor builds its frame.
     vst2::IntPtr open(void* parentWindow) override;
-    void close() override;  // deletes the frame
+    // Deletes the frame; during a mouse gesture (a host closing the editor
+    // from its idle callback) only once the gesture is over, at the next idle.
+    void close() override;
     // Draws what is pending.
     void idle() override;
     // The process-wide knob mode; 2 makes knobs linear.
@@ -38,4 +40,5 @@ public:
 protected:
     vst2::ERect rect{};
     CFrame* frame = nullptr;
+    bool closePending = false;
 };

@@ -57,7 +57,9 @@ void CFrame::mouseDown(const CPoint& where) {
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
         if ((*it)->hitTest(where)) {
             CPoint p = where;
+            ++tracking_;
             (*it)->mouse(&context_, p);
+            --tracking_;
             return;
         }
     }

@@ -35,6 +35,8 @@ public:
 
     // A click at `where` goes to the last-added view that takes it.
     void mouseDown(const CPoint& where);
+    // True while a click's tracking loop runs.
+    bool isTracking() const { return tracking_ > 0; }
 
     const CRect& getViewSize() const { return size_; }
     AEffGUIEditor* getEditor() const { return editor_; }
@@ -52,6 +54,7 @@ private:
     PixelBuffer buffer_;
     CDrawContext context_;
     bool fullRedraw_ = true;
+    int tracking_ = 0;
     std::unique_ptr<FrameHost> host_;
 };
 

@@ -69,6 +69,7 @@ void Win32Host::present(const CRect&) {
 }
 
 void Win32Host::takeMouseMessage(const MSG& msg) {
+    if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;  // screen coordinates, no click
     where_ = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
     switch (msg.message) {
     case WM_LBUTTONUP:

@@ -62,6 +62,7 @@ CControl* CorvaneEditor::createView(const LayoutRow& row, CBitmap* bitmap) {
 
 vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
     if (frame) close();
+    if (frame) return 0;  // still inside a mouse gesture of the old panel
     AEffGUIEditor::open(parentWindow);
     std::map<int, CBitmap*> bitmaps;
     for (int id : kOpenBitmapOrder) bitmaps[id] = new CBitmap(id);

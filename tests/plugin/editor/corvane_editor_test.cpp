@@ -196,6 +196,20 @@ TEST_F(PanelTest, RenderedPanelShowsTheBackgroundAndTheControls) {
 #endif
 }
 
+TEST_F(PanelTest, HostClosingTheEditorDuringADragClosesItAfterTheGesture) {
+    onHostCall = [this](int opcode) {
+        if (opcode == vst2::audioMasterIdle) effect->dispatcher(vst2::effEditClose, 0, 0, nullptr, 0.0f);
+    };
+    effect->setParameter(kInput, 0.5f);
+    drag(kInput, 0, -1, 5);
+    onHostCall = nullptr;
+    EXPECT_EQ(control(kInput), nullptr);  // the editor let go of its controls at once
+    EXPECT_NEAR(effect->getParameter(kInput), 0.505f, 1e-6);  // the gesture ran to its end
+    editor->idle();
+    EXPECT_EQ(editor->getFrame(), nullptr);
+    EXPECT_EQ(editor->open(nullptr), 1);
+}
+
 // Serves no bitmap at all.
 bool noBitmaps(int, const std::uint8_t**, std::size_t*) { return false; }
 

@@ -4,17 +4,17 @@
 
 #include "guikit/bitmap_controls.h"
 
-namespace {
-vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr, void*,
-                                  float opt) {
-    if (auto* calls = static_cast<std::vector<HostCall>*>(e ? e->user : nullptr))
-        calls->push_back({opcode, index, opt});
+vst2::IntPtr VST2_CALL EditorTest::recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr,
+                                              void*, float opt) {
+    auto* test = static_cast<EditorTest*>(e ? e->user : nullptr);
+    if (!test) return 0;
+    test->calls.push_back({opcode, index, opt});
+    if (test->onHostCall) test->onHostCall(opcode);
     return 0;
 }
-}  // namespace
 
 EditorTest::EditorTest() : effect(std::make_unique<CorvaneEffect>(&recordCall)) {
-    effect->getAeffect()->user = &calls;
+    effect->getAeffect()->user = this;
     editor = effect->corvaneEditor();
     editor->open(nullptr);
     editor->idle();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,4 +48,9 @@ protected:
     std::unique_ptr<CorvaneEffect> effect;
     CorvaneEditor* editor = nullptr;
     std::vector<HostCall> calls;
+    std::function<void(int opcode)> onHostCall;  // run at every call the host gets
+
+private:
+    static vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr,
+                                             void*, float opt);
 };
