@@ -10,7 +10,6 @@ public:
     CFramedControl(const CRect& size, CControlListener* listener, int tag, int frameCount, int frameHeight,
                    CBitmap* background, const CPoint& offset);
 
-    int getFrameCount() const { return frameCount; }
     // The frame the current value selects.
     virtual int frameIndex() const = 0;
     void draw(CDrawContext* context) override;

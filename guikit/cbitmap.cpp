@@ -10,7 +10,7 @@ BitmapResourceLookup installedLookup = nullptr;
 void setBitmapResourceLookup(BitmapResourceLookup lookup) { installedLookup = lookup; }
 BitmapResourceLookup bitmapResourceLookup() { return installedLookup; }
 
-CBitmap::CBitmap(int resourceId) : resourceId_(resourceId) {
+CBitmap::CBitmap(int resourceId) {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     if (installedLookup && installedLookup(resourceId, &data, &size)) decodeDib(data, size, image_);

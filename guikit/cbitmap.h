@@ -28,7 +28,6 @@ public:
 
     int getWidth() const { return image_.width; }
     int getHeight() const { return image_.height; }
-    int getResourceId() const { return resourceId_; }
     const PixelBuffer& pixels() const { return image_; }
 
     // Copies the bitmap's pixels from `offset` on into `dest`, clipped to the
@@ -38,7 +37,6 @@ public:
 private:
     ~CBitmap() = default;
 
-    int resourceId_;
     int references_ = 1;
     PixelBuffer image_;
 };

@@ -29,7 +29,6 @@ public:
     // Draws what is pending: everything after a full invalidation, otherwise
     // the views that are dirty.
     void idle();
-    void invalidateAll() { fullRedraw_ = true; }
     // Draws `area` at once: background, then every view over it in order.
     void redraw(CDrawContext* context, const CRect& area);
 
@@ -42,9 +41,6 @@ public:
     AEffGUIEditor* getEditor() const { return editor_; }
     FrameHost& host() { return *host_; }
     const PixelBuffer& pixels() const { return buffer_; }
-    CDrawContext& drawContext() { return context_; }
-    // Replaces the platform side (tests script the mouse through it).
-    void setHost(std::unique_ptr<FrameHost> host) { host_ = std::move(host); }
 
 private:
     CRect size_;

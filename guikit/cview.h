@@ -25,7 +25,6 @@ public:
 
     const CRect& getViewSize() const { return size; }
     void setMouseEnabled(bool enabled) { mouseEnabled = enabled; }
-    bool getMouseEnabled() const { return mouseEnabled; }
     void attach(CFrame* parent) { frame = parent; }
     CFrame* getFrame() const { return frame; }
 
@@ -52,12 +51,9 @@ public:
     float getValue() const { return value; }
     void setDefaultValue(float v) { defaultValue = v; }
     float getDefaultValue() const { return defaultValue; }
-    void setMin(float v) { vmin = v; }
-    void setMax(float v) { vmax = v; }
     float getMin() const { return vmin; }
     float getMax() const { return vmax; }
     int getTag() const { return tag; }
-    CControlListener* getListener() const { return listener; }
 
     // Dirty while the value differs from the one last drawn.
     bool isDirty() const override { return !drawn || value != drawnValue; }

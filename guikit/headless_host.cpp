@@ -4,7 +4,6 @@
 
 void HeadlessHost::gesture(const std::vector<MouseState>& states) {
     if (states.empty()) return;
-    pumps_ = 0;
     now_ = states.front();
     pending_.assign(states.begin() + 1, states.end());
     frame_.mouseDown(now_.where);
@@ -13,7 +12,6 @@ void HeadlessHost::gesture(const std::vector<MouseState>& states) {
 }
 
 void HeadlessHost::pumpEvents() {
-    ++pumps_;
     if (pending_.empty()) {
         now_.buttons = 0;  // the script is over: everything released
         return;

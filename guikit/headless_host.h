@@ -24,8 +24,6 @@ public:
     // pass later, together with the next state's buttons). After the last
     // state all buttons are up.
     void gesture(const std::vector<MouseState>& states);
-    // Passes through a tracking loop during the last gesture.
-    int pumps() const { return pumps_; }
 
     void present(const CRect&) override {}
     void pumpEvents() override;
@@ -36,7 +34,6 @@ private:
     CFrame& frame_;
     MouseState now_;
     std::deque<MouseState> pending_;
-    int pumps_ = 0;
 };
 
 // The headless host of `frame`, or null when the frame has a window.
