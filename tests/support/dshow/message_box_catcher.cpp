@@ -25,7 +25,9 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
     HWND box = reinterpret_cast<HWND>(wParam);
     char className[32] = {};
     GetClassNameA(box, className, sizeof className);
-    if (std::string(className) == "#32770") {
+    // Closing a box can activate a window of another process (all share one
+    // desktop): only this thread's boxes are ours.
+    if (std::string(className) == "#32770" && GetWindowThreadProcessId(box, nullptr) == GetCurrentThreadId()) {
       char caption[256] = {};
       char text[1024] = {};
       GetWindowTextA(box, caption, sizeof caption);

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct CaughtMessage {
   std::string text;
   bool operator==(const CaughtMessage&) const = default;
 };
+
+inline void PrintTo(const CaughtMessage& message, std::ostream* out) {
+  *out << '"' << message.caption << "\": \"" << message.text << '"';
+}
 
 class MessageBoxCatcher {
  public:
