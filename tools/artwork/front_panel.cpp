@@ -156,6 +156,14 @@ Canvas drawFrontPanel(const Fonts& f) {
     const Box up = boxOf(row(kTagDenStepper, ViewKind::StepButton));
     recess(c, down.left, down.top, down.right, down.bottom, 3);
     recess(c, up.left, up.top, up.right, up.bottom, 3);
+    // A grip between the steppers: the delay can be dragged there.
+    const LayoutRow& strip = row(kTagDelayStrip, ViewKind::DragStrip);
+    const float gx = (float(strip.left) + float(strip.right)) / 2;
+    for (int i = 0; i < 4; ++i) {
+        const float gy = float(strip.top) + 6.5f + float(i) * 4.0f;
+        c.line(gx - 2.5f, gy, gx + 2.5f, gy, 0.9f, rgb(0x000000), 0.55f);
+        c.line(gx - 2.5f, gy + 1, gx + 2.5f, gy + 1, 0.9f, kEngraving, 0.7f);
+    }
     f.small.draw(c, "NUM", down.cx(), 68.5f, kLettering, Align::Centre, 0.4f);
     f.small.draw(c, "DEN", up.cx(), 68.5f, kLettering, Align::Centre, 0.4f);
     f.tiny.draw(c, "\u2212  STEP  +", (down.left + up.right) / 2, 77.0f, kEngraving, Align::Centre, 0.3f);
