@@ -42,6 +42,13 @@ void PointSetupAt(const GUID& filterClassId, const char* name, wchar_t (&wideNam
   adapterFilterSetup.name = wideName;
 }
 
+// Outside registration the record points nowhere: neither at the name buffer
+// on the stack nor into an entry list that may be rebuilt.
+void ClearSetup() {
+  adapterFilterSetup.clsid = nullptr;
+  adapterFilterSetup.name = nullptr;
+}
+
 void RegisterEntry(PluginEntry& entry, const char* serverPath) {
   char name[64];
   if (!FormatRegisteredName(entry, name)) {
@@ -60,7 +67,7 @@ void RegisterEntry(PluginEntry& entry, const char* serverPath) {
     setup->Release();
     CoFreeUnusedLibraries();
   }
-  adapterFilterSetup.name = nullptr;
+  ClearSetup();
 }
 
 void UnregisterEntry(PluginEntry& entry) {
@@ -71,7 +78,7 @@ void UnregisterEntry(PluginEntry& entry) {
     setup->Unregister();
     setup->Release();
   }
-  adapterFilterSetup.name = nullptr;
+  ClearSetup();
   char key[64];
   FormatClassKey(entry.filterClassId, key);
   RemoveKeyTree(HKEY_CLASSES_ROOT, key);
