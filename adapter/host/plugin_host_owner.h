@@ -24,6 +24,10 @@ class PluginHostOwner {
 public:
     // PluginEntry.fixedBlocks of the entry the filter was created for.
     virtual bool FixedBlocks() const = 0;
+    // PluginEntry.editorWidth and editorHeight of that entry: the area the
+    // plug-in's own editor gets (the plug-in is never asked for its size).
+    virtual std::int32_t EditorWidth() const = 0;
+    virtual std::int32_t EditorHeight() const = 0;
     // The application's parameter-UI callback, null while it has given none.
     virtual ParameterCapture* UiCallback() = 0;
     // The filter's stream state changed (SetDirty TRUE on its persistence part).

@@ -21,6 +21,8 @@ public:
         : fixedBlocks_(fixedBlocks), hasCallback_(hasCallback) {}
 
     bool FixedBlocks() const override { return fixedBlocks_; }
+    std::int32_t EditorWidth() const override { return 863; }
+    std::int32_t EditorHeight() const override { return 85; }
     ambrel::ParameterCapture* UiCallback() override { return hasCallback_ ? this : nullptr; }
     void MarkStateChanged() override { ++dirtyMarks; }
     void RepaintPage(bool erase) override { repaints.push_back(erase ? "erase" : "no erase"); }
