@@ -29,10 +29,11 @@ class InPlaceGraph : public ::testing::Test {
     filter = new MarkingFilter;
     filter->NonDelegatingQueryInterface(IID_IBaseFilter, filterInterface.PutVoid());
   }
-  void Build(const WavSpec& spec = kStereo16, DWORD seconds = 3) {
+  void Build(const WavSpec& spec = kStereo16, DWORD seconds = 3,
+             AudioGraph::Pace pace = AudioGraph::Pace::AsFastAsPossible) {
     input = MakeSignal(spec, spec.sampleRate * seconds);
     wav = std::make_unique<TempWav>(spec, input);
-    ASSERT_EQ(S_OK, graph.Build(filterInterface.Get(), wav->Path()));
+    ASSERT_EQ(S_OK, graph.Build(filterInterface.Get(), wav->Path(), pace));
   }
 
   ComScope com;
@@ -71,6 +72,24 @@ TEST_F(InPlaceGraph, StartsStreamingLeavingStopAndStopsStreamingEnteringIt) {
   ASSERT_EQ(S_OK, graph.RunToCompletion());
   EXPECT_EQ(2, filter->starts);
   EXPECT_TRUE(SameBytes(Inverted(input), graph.TakeCaptured()) << "second run");
+}
+
+TEST_F(InPlaceGraph, StopsInTheMiddleOfAStreamAndRunsAgain) {
+  Build(kStereo16, 3, AudioGraph::Pace::RealTime);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(SUCCEEDED(graph.Run()));
+    Sleep(150);
+    ASSERT_EQ(S_OK, graph.Stop());
+    EXPECT_EQ(round, filter->starts);
+    EXPECT_EQ(round, filter->stops);
+    std::vector<BYTE> captured = graph.TakeCaptured();
+    EXPECT_GT(captured.size(), 0u);
+    ASSERT_LT(captured.size(), input.size()) << "stopped before the end";
+    std::vector<BYTE> start = Inverted(std::vector<BYTE>(input.begin(), input.begin() + captured.size()));
+    EXPECT_TRUE(SameBytes(start, captured));
+    ASSERT_EQ(S_OK, graph.SeekTo(0));
+  }
 }
 
 TEST_F(InPlaceGraph, PassesSeekingUpstreamAndFlushesDownstreamOnASeekWhilePaused) {

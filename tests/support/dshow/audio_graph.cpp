@@ -83,7 +83,7 @@ ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction) {
   return {};
 }
 
-HRESULT AudioGraph::Build(IBaseFilter* filter, const std::wstring& wavPath) {
+HRESULT AudioGraph::Build(IBaseFilter* filter, const std::wstring& wavPath, Pace pace) {
   filterUnderTest = filter;
   HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                 graph.PutVoid());
@@ -110,6 +110,7 @@ HRESULT AudioGraph::Build(IBaseFilter* filter, const std::wstring& wavPath) {
     if (!out || !in) return VFW_E_NOT_FOUND;
     if (FAILED(hr = graph->ConnectDirect(out.Get(), in.Get(), nullptr))) return hr;
   }
+  if (pace == Pace::RealTime) return S_OK;
   ComPtr<IMediaFilter> timing;
   if (FAILED(hr = graph.As(timing))) return hr;
   return timing->SetSyncSource(nullptr);
@@ -132,6 +133,12 @@ HRESULT AudioGraph::RunToCompletion(DWORD timeoutMs) {
     if (code == EC_ERRORABORT || code == EC_USERABORT) return static_cast<HRESULT>(param1);
   }
   return E_ABORT;
+}
+
+HRESULT AudioGraph::Run() {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = graph.As(control);
+  return FAILED(hr) ? hr : control->Run();
 }
 
 HRESULT AudioGraph::Pause() {

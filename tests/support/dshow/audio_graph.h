@@ -1,7 +1,8 @@
 // A real filter graph around a filter under test, built with the system's
 // graph manager: File Source -> WAVE Parser -> filter -> Sample Grabber ->
-// Null Renderer. It runs without a clock (as fast as it can), captures every
-// sample the grabber sees, and can seek, stop and run again.
+// Null Renderer. It runs without a clock (as fast as it can) unless asked to
+// keep the graph's clock, captures every sample the grabber sees, and can
+// seek, stop and run again.
 #pragma once
 #include <windows.h>
 #include <dshow.h>
@@ -24,7 +25,10 @@ class AudioGraph {
   AudioGraph& operator=(const AudioGraph&) = delete;
 
   // Builds the chain around `filter` and connects it.
-  HRESULT Build(IBaseFilter* filter, const std::wstring& wavPath);
+  enum class Pace { AsFastAsPossible, RealTime };
+  HRESULT Build(IBaseFilter* filter, const std::wstring& wavPath, Pace pace = Pace::AsFastAsPossible);
+  // Starts running without waiting for the end.
+  HRESULT Run();
   // Runs and waits (at most `timeoutMs`) for the end of the stream; the
   // result is the completion event's status, or E_ABORT on timeout.
   HRESULT RunToCompletion(DWORD timeoutMs = 20000);
