@@ -27,6 +27,15 @@ void pumpMessages() {
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
 
+void key(WORD virtualKey, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+    pumpMessages();
+}
+
 class EditorWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -129,6 +138,21 @@ TEST_F(EditorWindow, MouseDragReachesTheHostAsAnAutomatedEdit) {
     host.dispatch(vst2::effEditIdle);
     pumpMessages();
     EXPECT_EQ(windowPixels(child, 870, 85), headlessRender());
+}
+
+TEST_F(EditorWindow, ModifierKeysComeFromTheKeyboardState) {
+    host.setParameter(kDlyClk, 0.0f);
+    host.setParameter(kRptInf, 0.0f);
+    host.setParameter(kDlyTime, 1000.5f / 3201);
+    HWND child = openEditor();
+    ASSERT_NE(child, nullptr);
+    key(VK_SHIFT, true);
+    const int x = 444, y = 46;  // the left stepper
+    PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(x, y));
+    PostMessageA(child, WM_LBUTTONUP, MK_SHIFT, at(x, y));
+    pumpMessages();
+    key(VK_SHIFT, false);
+    EXPECT_EQ(host.getParameter(kDlyTime), 990.5f / 3201);  // a step of 10 ms
 }
 
 TEST_F(EditorWindow, CloseAndReopenShowTheCurrentState) {
