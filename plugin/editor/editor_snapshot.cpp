@@ -1,6 +1,7 @@
 #include "plugin/editor/editor_snapshot.h"
 
 #include "plugin/editor/corvane_editor.h"
+#include "plugin/engine/parameters.h"
 #include "plugin/shell/corvane_effect.h"
 
 PixelBuffer renderEditor(CorvaneEffect& effect) {
@@ -14,4 +15,12 @@ PixelBuffer renderEditor(CorvaneEffect& effect) {
     PixelBuffer picture = editor->getFrame()->pixels();
     if (!wasOpen) editor->close();
     return picture;
+}
+
+PixelBuffer renderEditorOf(vst2::AEffect& loaded) {
+    CorvaneEffect shown(nullptr);
+    const auto program = loaded.dispatcher(&loaded, vst2::effGetProgram, 0, 0, nullptr, 0.0f);
+    if (program >= 0 && program < kNumPrograms) shown.setProgram(vst2::Int32(program));
+    for (int i = 0; i < kNumParams; ++i) shown.setParameter(i, loaded.getParameter(&loaded, i));
+    return renderEditor(shown);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "guikit/pixel_buffer.h"
+#include "vst2/vst2.h"
 
 class CorvaneEffect;
 
@@ -10,3 +11,7 @@ class CorvaneEffect;
 // idle steps so that every display is drawn, and returns the picture. Empty
 // when the effect has no editor.
 PixelBuffer renderEditor(CorvaneEffect& effect);
+
+// The same for a Corvane loaded by a host (any module): a Corvane of this
+// module takes the loaded one's program and parameters and is rendered.
+PixelBuffer renderEditorOf(vst2::AEffect& loaded);

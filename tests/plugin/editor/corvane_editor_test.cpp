@@ -210,6 +210,13 @@ TEST_F(PanelTest, HostClosingTheEditorDuringADragClosesItAfterTheGesture) {
     EXPECT_EQ(editor->open(nullptr), 1);
 }
 
+TEST_F(PanelTest, RenderOfAHostedEffectShowsItsParameters) {
+    effect->setProgram(3);
+    effect->setParameter(kMix, 0.2f);
+    effect->setParameter(kPower, 0.0f);
+    EXPECT_EQ(renderEditorOf(*effect->getAeffect()).pixels, renderEditor(*effect).pixels);
+}
+
 // Serves no bitmap at all.
 bool noBitmaps(int, const std::uint8_t**, std::size_t*) { return false; }
 

@@ -11,7 +11,6 @@
 #include "hostkit/host.h"
 #include "plugin/editor/editor_snapshot.h"
 #include "plugin/engine/parameters.h"
-#include "plugin/shell/corvane_effect.h"
 
 const char* corvaneModulePath();
 
@@ -85,12 +84,8 @@ protected:
         return pixels;
     }
 
-    // What the editor shows headless for the loaded plug-in's parameters.
-    std::vector<std::uint32_t> headlessRender() {
-        CorvaneEffect reference(nullptr);
-        for (int i = 0; i < kNumParams; ++i) reference.setParameter(i, host.getParameter(i));
-        return renderEditor(reference).pixels;
-    }
+    // What the editor shows headless for the loaded plug-in's state.
+    std::vector<std::uint32_t> headlessRender() { return renderEditorOf(*host.effect()).pixels; }
 
     std::size_t count(vst2::Int32 opcode, int index) const {
         std::size_t n = 0;
