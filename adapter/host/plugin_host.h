@@ -79,6 +79,7 @@ public:
     std::int32_t UniqueId() const { return uniqueId; }
     const char* PluginName() const { return pluginName; }
     bool EditorOpen() const { return editorOpen; }
+    EditorFrame* Frame() const { return editorFrame; }
     system::TimerId TimerId() const { return timerId; }
 
 private:

@@ -1,7 +1,6 @@
-// The editor side of PluginHost: it belongs with the property page, which
-// builds the EditorFrame window, opens the plug-in's own editor in it (or
-// the generic ParameterPanel as `genericPanel`) and sets `editorOpen`. Until
-// the page exists no editor is ever shown, so there is nothing to close.
+// The editor side of PluginHost where there are no windows: the property page
+// that shows the editor exists on Windows only, so no editor is ever opened
+// and there is nothing to close.
 #include "adapter/host/plugin_host.h"
 
 namespace ambrel {

@@ -1,0 +1,171 @@
+#include "adapter/host/parameter_panel.h"
+
+#include <cstring>
+#include <cstdlib>
+
+#include "adapter/host/editor_frame.h"
+#include "adapter/host/plugin_host.h"
+#include "module_state.h"
+
+namespace ambrel {
+namespace {
+
+constexpr int kSliderFillBitmap = 159;
+constexpr int kRowBitmap = 157;
+constexpr int kSelectedRowBitmap = 158;
+constexpr COLORREF kTextColour = RGB(0x33, 0x33, 0x66);
+constexpr int kSliderTop = 12;
+constexpr int kSliderHeight = 6;
+constexpr int kJumpLimit = 100;  // a single cursor jump this wide moves nothing
+
+void Blit(HDC target, HDC source, HBITMAP bitmap, int x, int y, int width, int height) {
+    if (!bitmap || width <= 0) return;
+    HGDIOBJ previous = SelectObject(source, bitmap);
+    BitBlt(target, x, y, width, height, source, 0, 0, SRCCOPY);
+    SelectObject(source, previous);
+}
+
+void DrawCentred(HDC dc, const char* text, int left, int top, int right, int bottom) {
+    RECT box{left, top, right, bottom};
+    DrawTextA(dc, text, static_cast<int>(strnlen(text, ParameterPanel::kTextSize - 1)), &box, DT_CENTER);
+}
+
+}  // namespace
+
+ParameterPanel::ParameterPanel(HWND window, PluginHost* host, WNDPROC previousProc, void* previousData)
+    : window(window), host(host), previousProc(previousProc), previousData(previousData) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const HINSTANCE instance = CodeModule();
+    sliderFill = LoadBitmapA(instance, MAKEINTRESOURCEA(kSliderFillBitmap));
+    rowBackground = LoadBitmapA(instance, MAKEINTRESOURCEA(kRowBitmap));
+    selectedBackground = LoadBitmapA(instance, MAKEINTRESOURCEA(kSelectedRowBitmap));
+    font = panelFont;
+    parameterCount = host->GetNumParams();
+    rows.resize(static_cast<std::size_t>(parameterCount > 0 ? parameterCount : 0));
+    for (std::int32_t i = 0; i < parameterCount; ++i) {
+        Row& row = rows[static_cast<std::size_t>(i)];
+        std::memset(&row, 0, sizeof row);
+        row.value = host->GetParameter(i);
+        host->GetParameterLabel(i, row.label);
+        host->GetParameterDisplay(i, row.display);
+        host->GetParameterName(i, row.name);
+        // A plug-in that fills the whole field leaves no terminator.
+        row.label[kTextSize - 1] = row.display[kTextSize - 1] = row.name[kTextSize - 1] = '\0';
+    }
+}
+
+ParameterPanel::~ParameterPanel() {
+    if (GetCapture() == window) ReleaseCapture();
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(previousData));
+    for (HBITMAP bitmap : {sliderFill, rowBackground, selectedBackground})
+        if (bitmap) DeleteObject(bitmap);
+}
+
+void ParameterPanel::SetParameterFromUi(std::int32_t index, float value) {
+    host->SetParameter(index, value);
+    host->Automate(index, value);
+}
+
+void ParameterPanel::UpdateParameter(std::int32_t index, float value) {
+    if (index < 0 || index >= parameterCount) return;
+    Row& row = rows[static_cast<std::size_t>(index)];
+    std::memcpy(row.display, "        ", 9);
+    host->GetParameterDisplay(index, row.display);
+    row.display[kTextSize - 1] = '\0';
+    row.value = value;
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void ParameterPanel::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    HDC source = CreateCompatibleDC(dc);
+    for (int i = 0; i < parameterCount; ++i) {
+        const Row& row = rows[static_cast<std::size_t>(i)];
+        const int top = kRowHeight * i;
+        Blit(dc, source, i == selectedRow ? selectedBackground : rowBackground, 0, top, kRowWidth, kRowHeight);
+        Blit(dc, source, sliderFill, kSliderLeft, top + kSliderTop, static_cast<int>(row.value * kSliderWidth),
+             kSliderHeight);
+    }
+    DeleteDC(source);
+    HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
+    SetTextColor(dc, kTextColour);
+    SetBkMode(dc, TRANSPARENT);
+    for (int i = 0; i < parameterCount; ++i) {
+        const Row& row = rows[static_cast<std::size_t>(i)];
+        const int top = kRowHeight * i;
+        DrawCentred(dc, row.name, 16, top + 2, 100, top + 12);
+        DrawCentred(dc, row.display, 110, top + 2, 180, top + 12);
+        DrawCentred(dc, row.label, 185, top + 2, 230, top + 12);
+    }
+    if (previousFont) SelectObject(dc, previousFont);
+    EndPaint(window, &paint);
+}
+
+// The cursor position of a mouse message, in screen coordinates.
+POINT ParameterPanel::ScreenPoint(POINT client) const {
+    ClientToScreen(window, &client);
+    return client;
+}
+
+void ParameterPanel::ButtonDown(POINT client) {
+    SetCapture(window);
+    lastCursor = ScreenPoint(client);
+    selectedRow = client.y >= 0 ? client.y / kRowHeight : -1;
+    if (selectedRow >= 0 && selectedRow < parameterCount)
+        InvalidateRect(window, nullptr, TRUE);
+    else
+        selectedRow = -1;
+}
+
+void ParameterPanel::Drag(POINT client) {
+    if (selectedRow < 0) return;
+    const POINT cursor = ScreenPoint(client);
+    const int dx = cursor.x - lastCursor.x;
+    float value = rows[static_cast<std::size_t>(selectedRow)].value;
+    if (std::abs(dx) < kJumpLimit) value += static_cast<float>(dx) / kSliderWidth;
+    if (!(value >= 0.0f)) value = 0.0f;
+    if (value > 1.0f) value = 1.0f;
+    SetParameterFromUi(selectedRow, value);
+    lastCursor = cursor;
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void ParameterPanel::ButtonUp() {
+    if (GetCapture() == window) ReleaseCapture();
+    if (selectedRow >= 0) InvalidateRect(window, nullptr, TRUE);
+    selectedRow = -1;
+}
+
+LRESULT CALLBACK ParameterPanel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* panel = reinterpret_cast<ParameterPanel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_CLOSE) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        if (panel) panel->host->CloseEditor();
+        return 1;
+    }
+    const POINT client{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (panel) {
+        switch (message) {
+            case WM_LBUTTONDOWN:
+                panel->ButtonDown(client);
+                break;
+            case WM_MOUSEMOVE:
+                panel->Drag(client);
+                break;
+            case WM_LBUTTONUP:
+                panel->ButtonUp();
+                break;
+            case WM_PAINT:
+                panel->Paint();
+                break;
+            default:
+                break;
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace ambrel
