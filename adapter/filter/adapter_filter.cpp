@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "filter_setup.h"
 #include "module_state.h"
+#include "sample_conversion.h"
 
 namespace ambrel {
 
@@ -29,17 +31,42 @@ bool ReadWaveFormat(const AM_MEDIA_TYPE& type, WAVEFORMATEX& result) {
 }
 
 AdapterFilter::AdapterFilter(const char* name, IUnknown* outer, const CLSID* clsid, const CLSID* pageClsid,
-                             HRESULT* result, const char*, PluginEntry* entry)
+                             HRESULT* result, const char* pluginPath, PluginEntry* entry)
     : CTransInPlaceFilter(name, outer, *clsid, result), clsid(clsid), pageClsid(pageClsid), entry(entry) {
   ++liveObjectCount;
+  if (!registrationInProgress) {
+    host = std::make_unique<PluginHost>(static_cast<PluginHostOwner*>(this));
+    host->Load(pluginPath);
+  }
+  bufferL.reset(new (std::nothrow) float[kInitialBufferFrames]());
+  bufferR.reset(new (std::nothrow) float[kInitialBufferFrames]());
+  bufferFrames = bufferL && bufferR ? kInitialBufferFrames : 0;
+  SetDirty(true);
 }
 
-AdapterFilter::~AdapterFilter() { --liveObjectCount; }
+AdapterFilter::~AdapterFilter() {
+  if (host) {
+    host->Unload();
+    host.reset();
+  }
+  if (uiCallback) uiCallback->Release();
+  --liveObjectCount;
+}
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::NonDelegatingQueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
+  if (iid == IID_IFilterPageLink) return dshowbase::GetInterface(static_cast<IFilterPageLink*>(this), object);
   if (iid == IID_ISpecifyPropertyPages) {
     return dshowbase::GetInterface(static_cast<ISpecifyPropertyPages*>(this), object);
+  }
+  if (iid == IID_IPersistStream) return dshowbase::GetInterface(static_cast<IPersistStream*>(this), object);
+  if (iid == IID_IMediaParams) return dshowbase::GetInterface(static_cast<IMediaParams*>(this), object);
+  if (iid == IID_IMediaParamInfo) return dshowbase::GetInterface(static_cast<IMediaParamInfo*>(this), object);
+  if (iid == IID_IMediaParamsSetUICallback) {
+    return dshowbase::GetInterface(static_cast<IMediaParamsSetUICallback*>(this), object);
+  }
+  if (iid == IID_IMediaParamsCapture) {
+    return dshowbase::GetInterface(static_cast<IMediaParamsCapture*>(this), object);
   }
   return CTransInPlaceFilter::NonDelegatingQueryInterface(iid, object);
 }
@@ -51,6 +78,8 @@ HRESULT AdapterFilter::CheckInputType(const AM_MEDIA_TYPE* type) {
   if (!type || type->majortype != MEDIATYPE_Audio || !ReadWaveFormat(*type, wave)) return VFW_E_TYPE_NOT_ACCEPTED;
   if (wave.wFormatTag != WAVE_FORMAT_PCM && wave.wFormatTag != WAVE_FORMAT_IEEE_FLOAT) return VFW_E_TYPE_NOT_ACCEPTED;
   if (wave.wFormatTag == WAVE_FORMAT_PCM && wave.wBitsPerSample != 16) return VFW_E_TYPE_NOT_ACCEPTED;
+  // Samples are read as 32-bit floats: any other width would turn into noise.
+  if (wave.wFormatTag == WAVE_FORMAT_IEEE_FLOAT && wave.wBitsPerSample != 32) return VFW_E_TYPE_NOT_ACCEPTED;
   if (wave.nChannels != 1 && wave.nChannels != 2) return VFW_E_TYPE_NOT_ACCEPTED;
   if (entry->stereoOnly && wave.nChannels != 2) return VFW_E_TYPE_NOT_ACCEPTED;
   return S_OK;
@@ -62,16 +91,23 @@ HRESULT AdapterFilter::GetMediaType(int, AM_MEDIA_TYPE*) { return E_UNEXPECTED; 
 
 HRESULT AdapterFilter::StartStreaming() {
   AutoLock lock(stateLock);
+  if (host) host->Resume();
+  automation.Rewind();
   return S_OK;
 }
 
 HRESULT AdapterFilter::StopStreaming() {
   AutoLock lock(stateLock);
+  if (host) host->Suspend();
   return S_OK;
 }
 
 HRESULT AdapterFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* type) {
   ReadWaveFormat(*type, format);
+  if (host) {
+    host->SetStreamFormat(1, static_cast<std::int32_t>(format.nSamplesPerSec),
+                          entry->fixedBlocks ? kFixedBlockSize : kBlockSize);
+  }
   CTransInPlaceFilter::SetMediaType(direction, type);
   if (InputPin()->IsConnected() && OutputPin()->IsConnected()) {
     FILTER_INFO info{};
@@ -85,9 +121,62 @@ HRESULT AdapterFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE
   return S_OK;
 }
 
-HRESULT AdapterFilter::Transform(IMediaSample*) {
+// Both work buffers hold at least `frames`; new ones start cleared, so no
+// stale memory can reach the plug-in or the output. False when memory for a
+// larger buffer cannot be had (the old buffers stay).
+bool AdapterFilter::GrowBuffers(std::int32_t frames) {
+  if (frames <= bufferFrames) return true;
+  std::unique_ptr<float[]> left(new (std::nothrow) float[static_cast<std::size_t>(frames)]());
+  std::unique_ptr<float[]> right(new (std::nothrow) float[static_cast<std::size_t>(frames)]());
+  if (!left || !right) return false;
+  bufferL = std::move(left);
+  bufferR = std::move(right);
+  bufferFrames = frames;
+  return true;
+}
+
+// Converts `frames` of `samples` into the work buffers, lets the plug-in
+// process them in place and converts the result back.
+template <class Sample>
+void AdapterFilter::ProcessFrames(Sample* samples, std::int32_t frames, ToChannels<Sample> split,
+                                  FromChannels<Sample> join) {
+  if (!GrowBuffers(frames)) return;
+  split(samples, bufferL.get(), bufferR.get(), frames);
+  float* channels[2] = {bufferL.get(), bufferR.get()};
+  if (host) host->Process(channels, channels, frames, &events);
+  join(bufferL.get(), bufferR.get(), samples, frames);
+}
+
+HRESULT AdapterFilter::Transform(IMediaSample* sample) {
   AutoLock lock(stateLock);
+  BYTE* data = nullptr;
+  if (FAILED(sample->GetPointer(&data)) || !data) return S_OK;
+  const long bytes = std::clamp<long>(sample->GetActualDataLength(), 0, sample->GetSize());
+  if (format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT) {
+    ApplyDueEvents(sample, bytes);
+    ProcessFloat(data, bytes);
+  } else {
+    ProcessPcm(data, bytes);
+  }
   return S_OK;
+}
+
+void AdapterFilter::ProcessFloat(BYTE* data, std::int32_t bytes) {
+  auto* samples = reinterpret_cast<float*>(data);
+  if (format.nChannels == 2) {
+    ProcessFrames(samples, bytes / 8, &SplitFloatStereo, &JoinFloatStereo);
+  } else if (format.nChannels == 1) {
+    ProcessFrames(samples, bytes / 4, &SpreadFloatMono, &MixFloatMono);
+  }
+}
+
+void AdapterFilter::ProcessPcm(BYTE* data, std::int32_t bytes) {
+  auto* samples = reinterpret_cast<std::int16_t*>(data);
+  if (format.nChannels == 2) {
+    ProcessFrames(samples, bytes / 4, &SplitPcmStereo, &JoinPcmStereo);
+  } else {
+    ProcessFrames(samples, bytes / 2, &SpreadPcmMono, &MixPcmMono);
+  }
 }
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::GetClassID(CLSID* classId) {
@@ -103,6 +192,25 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::GetPages(CAUUID* pages) {
   if (!pages->pElems) return E_OUTOFMEMORY;
   std::memcpy(pages->pElems, pageClsid, sizeof(GUID));
   return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE AdapterFilter::AttachPage(FilterPage* page, AdapterFilter** filter) {
+  attachedPage = page;
+  if (filter) *filter = this;
+  return S_OK;
+}
+
+bool AdapterFilter::FixedBlocks() const { return entry->fixedBlocks != 0; }
+
+std::int32_t AdapterFilter::EditorWidth() const { return entry->editorWidth; }
+
+std::int32_t AdapterFilter::EditorHeight() const { return entry->editorHeight; }
+
+void AdapterFilter::MarkStateChanged() { SetDirty(true); }
+
+void AdapterFilter::RepaintPage(bool erase) {
+  if (!attachedPage) return;
+  if (HWND window = attachedPage->PageWindow()) InvalidateRect(window, nullptr, erase ? TRUE : FALSE);
 }
 
 }  // namespace ambrel

@@ -43,19 +43,26 @@ class AudioGraph::Grabber final : public ISampleGrabberCB {
     if (FAILED(sample->GetPointer(&data))) return S_OK;
     std::lock_guard<std::mutex> hold(lock);
     captured.insert(captured.end(), data, data + sample->GetActualDataLength());
+    sizes.push_back(sample->GetActualDataLength());
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, LONG) override { return S_OK; }
 
   std::vector<BYTE> Take() {
     std::lock_guard<std::mutex> hold(lock);
+    sizes.clear();
     return std::move(captured);
+  }
+  std::vector<long> Sizes() {
+    std::lock_guard<std::mutex> hold(lock);
+    return sizes;
   }
 
  private:
   std::atomic<ULONG> refs{1};
   std::mutex lock;
   std::vector<BYTE> captured;
+  std::vector<long> sizes;
 };
 
 AudioGraph::AudioGraph() : grabber(new Grabber) {}
@@ -170,6 +177,8 @@ HRESULT AudioGraph::Duration(REFERENCE_TIME& duration) {
 }
 
 std::vector<BYTE> AudioGraph::TakeCaptured() { return grabber->Take(); }
+
+std::vector<long> AudioGraph::SampleSizes() { return grabber->Sizes(); }
 
 HRESULT AudioGraph::FilterOutputType(AM_MEDIA_TYPE& type) {
   ComPtr<IPin> out = FindPin(filterUnderTest.Get(), PINDIR_OUTPUT);

@@ -39,6 +39,8 @@ class AudioGraph {
 
   // Bytes of every sample that reached the grabber since the last call.
   std::vector<BYTE> TakeCaptured();
+  // The byte count of each of those samples, in order (taken by TakeCaptured too).
+  std::vector<long> SampleSizes();
   // The type the filter's output pin connected with.
   HRESULT FilterOutputType(AM_MEDIA_TYPE& type);
 

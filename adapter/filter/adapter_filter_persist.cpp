@@ -1,0 +1,73 @@
+// AdapterFilter's IPersistStream data: the plug-in's bank chunk or all its
+// programs, and the current program (layout in state_stream.h). A stored
+// entry is read and checked whole before any of it reaches the plug-in, so a
+// damaged or truncated entry changes nothing.
+#include <vector>
+
+#include "adapter_filter.h"
+#include "state_stream.h"
+
+namespace ambrel {
+namespace {
+
+using dshowbase::AutoLock;
+
+// A plug-in-less filter (made while the module registers) saves no programs.
+constexpr std::uint32_t kEmptySizeMax = 28;
+
+class ComStreamSource final : public StateSource {
+ public:
+  explicit ComStreamSource(IStream* stream) : stream(stream) {}
+  bool Read(void* data, std::uint32_t size, std::uint32_t& got) override {
+    ULONG read = 0;
+    const HRESULT hr = stream->Read(data, size, &read);
+    if (FAILED(hr)) {
+      error = hr;
+      return false;
+    }
+    got = read;
+    return true;
+  }
+  HRESULT error = S_OK;
+
+ private:
+  IStream* stream;
+};
+
+}  // namespace
+
+int AdapterFilter::SizeMax() {
+  AutoLock lock(stateLock);
+  return static_cast<int>(host ? StateSizeMax(*host) : kEmptySizeMax);
+}
+
+HRESULT AdapterFilter::WriteToStream(IStream* stream) {
+  AutoLock lock(stateLock);
+  if (!host) return E_UNEXPECTED;
+  std::vector<std::uint8_t> bytes;
+  WriteStateEntry(*host, static_cast<std::uint32_t>(SizeMax()), bytes);
+  ULONG written = 0;
+  const HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+  if (FAILED(hr)) return hr;
+  return written == bytes.size() ? S_OK : STG_E_MEDIUMFULL;
+}
+
+HRESULT AdapterFilter::ReadFromStream(IStream* stream) {
+  AutoLock lock(stateLock);
+  if (!host) return E_UNEXPECTED;
+  ComStreamSource source(stream);
+  StateEntry entry;
+  switch (ReadStateEntry(source, entry)) {
+    case StateReadStatus::streamError:
+      return source.error;
+    case StateReadStatus::invalid:
+      return VFW_E_INVALID_FILE_FORMAT;
+    case StateReadStatus::ok:
+      break;
+  }
+  ApplyStateEntry(entry, *host);
+  SetDirty(true);
+  return S_OK;
+}
+
+}  // namespace ambrel
