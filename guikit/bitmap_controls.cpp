@@ -20,12 +20,12 @@ void CFramedControl::draw(CDrawContext* context) {
 
 int CMovieBitmap::frameIndex() const {
     if (!(value > 0.0f)) return 0;
-    const float v = std::min(value, 1.0f);
+    const float v = std::min(value.load(), 1.0f);
     return int(v * float(frameCount - 1) + 0.5f);
 }
 
 int CAnimKnob::frameIndex() const {
-    const float v = std::clamp(value, 0.0f, 1.0f);
+    const float v = std::clamp(value.load(), 0.0f, 1.0f);
     return int(v * float(frameCount - 1));
 }
 

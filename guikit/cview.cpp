@@ -14,7 +14,7 @@ CControl::~CControl() {
 
 void CControl::setDirty(bool dirty) {
     drawn = !dirty;
-    drawnValue = value;
+    drawnValue = value.load();
 }
 
 void CControl::update(CDrawContext* context) {

@@ -2,6 +2,8 @@
 // changes to a listener.
 #pragma once
 
+#include <atomic>
+
 #include "guikit/cbitmap.h"
 #include "guikit/cdraw_context.h"
 #include "guikit/geometry.h"
@@ -46,7 +48,8 @@ public:
     CControl(const CRect& size, CControlListener* listener, int tag, CBitmap* background = nullptr);
     ~CControl() override;
 
-    // Stores only; the next idle or update draws it.
+    // Stores only; the next idle or update draws it. The effect may set
+    // values from its automation or audio thread: the value is one atomic word.
     void setValue(float v) { value = v; }
     float getValue() const { return value; }
     void setDefaultValue(float v) { defaultValue = v; }
@@ -75,7 +78,7 @@ public:
     void doIdleStuff();
 
 protected:
-    float value = 0.0f;
+    std::atomic<float> value{0.0f};
     float vmin = 0.0f;
     float vmax = 1.0f;
     float defaultValue = 0.5f;

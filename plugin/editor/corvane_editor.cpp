@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <thread>
 
 #include "guikit/bitmap_controls.h"
 #include "guikit/csplash_screen.h"
@@ -16,6 +17,17 @@ const int kDigitTags[4] = {kTagDigit1, kTagDigit2, kTagDigit3, kTagDigit4};
 constexpr float kDark = 10.0f;  // the digit frame with every segment off
 }  // namespace
 
+class CorvaneEditor::PanelUse {
+public:
+    explicit PanelUse(CorvaneEditor& editor) : editor_(editor) { editor_.panelUsers_.fetch_add(1); }
+    ~PanelUse() { editor_.panelUsers_.fetch_sub(1); }
+    PanelUse(const PanelUse&) = delete;
+    PanelUse& operator=(const PanelUse&) = delete;
+
+private:
+    CorvaneEditor& editor_;
+};
+
 CorvaneEditor::CorvaneEditor(CorvaneEffect* effect) : AEffGUIEditor(effect) {
     if (!bitmapResourceLookup()) setBitmapResourceLookup(corvaneBitmapResource);
     auto* rear = new CBitmap(kBmpRearPanel);
@@ -29,6 +41,7 @@ CorvaneEditor::~CorvaneEditor() { close(); }
 CorvaneEffect& CorvaneEditor::corvane() const { return *static_cast<CorvaneEffect*>(effect); }
 
 CControl* CorvaneEditor::control(int tag) const {
+    if (!panelLive_) return nullptr;
     for (std::size_t i = 0; i < kLayout.size(); ++i)
         if (kLayout[i].tag == tag) return controls_[i];
     return nullptr;
@@ -95,6 +108,7 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
         }
     }
     for (auto& [id, bitmap] : bitmaps) bitmap->forget();  // the views hold what they use
+    panelLive_ = true;
 
     updateRatioDisplay();
     updateDelayDisplay();
@@ -103,6 +117,8 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
 }
 
 void CorvaneEditor::close() {
+    panelLive_ = false;
+    while (panelUsers_.load() > 0) std::this_thread::yield();
     AEffGUIEditor::close();
     controls_.fill(nullptr);
     modeSwitch_ = nullptr;
@@ -114,7 +130,8 @@ void CorvaneEditor::echo(int tag, float value) {
 }
 
 void CorvaneEditor::setParameter(int index, float value) {
-    if (!frame) return;
+    PanelUse use(*this);
+    if (!panelLive_) return;
     CorvaneEffect& fx = corvane();
     switch (index) {
     case kDlyTime:
@@ -148,6 +165,7 @@ void CorvaneEditor::setBothStrips(float value) {
 }
 
 void CorvaneEditor::updateDelayStrips() {
+    PanelUse use(*this);
     CorvaneEffect& fx = corvane();
     setBothStrips(fx.getParameter(kDlyClk) != 0.0f ? std::sqrt(fx.getTempo() / 400.0f)
                                                    : std::sqrt(fx.getParameter(kDlyTime)));
@@ -207,20 +225,20 @@ void CorvaneEditor::dragStripChanged(CDrawContext* context, CControl* strip) {
 }
 
 int CorvaneEditor::takeModifierCode() {
-    if (!modeSwitch_) return 0;
-    const int code = modeSwitch_->modifierCode;
-    modeSwitch_->modifierCode = 0;
-    return code;
+    PanelUse use(*this);
+    return panelLive_ && modeSwitch_ ? modeSwitch_->modifierCode.exchange(0) : 0;
 }
 
-float CorvaneEditor::getStep(int stepper) const {
+float CorvaneEditor::getStep(int stepper) {
+    PanelUse use(*this);
     const CStepButton* button = stepper == 0 ? steppers_[0] : steppers_[1];
-    return button ? button->getStep() : 1.0f;
+    return panelLive_ && button ? button->getStep() : 1.0f;
 }
 
 // ---- Status displays ----
 
 void CorvaneEditor::updateDelayDisplay() {
+    PanelUse use(*this);
     CorvaneEffect& fx = corvane();
     if (fx.getParameter(kDlyClk) != 0.0f && !fx.tempoShown()) return;
     const int n = fx.getDisplayDelay(false);
@@ -243,6 +261,7 @@ void CorvaneEditor::updateDelayDisplay() {
 }
 
 void CorvaneEditor::updateRatioDisplay() {
+    PanelUse use(*this);
     CorvaneEffect& fx = corvane();
     if (fx.tempoShown()) {
         updateDelayDisplay();
@@ -263,12 +282,14 @@ void CorvaneEditor::updateRatioDisplay() {
 }
 
 void CorvaneEditor::updateModeLamps() {
+    PanelUse use(*this);
     CorvaneEffect& fx = corvane();
     const float clock = fx.getClockLed() ? 1.0f : 0.0f;
     echo(kTagLamps, (4.0f * clock + 2.0f * fx.getParameter(kRptInf) + fx.getParameter(kHiCut)) / 7.0f);
 }
 
 void CorvaneEditor::setMeterLevel(float level) {
+    PanelUse use(*this);
     float v = -1.0f;
     if (level > 0.0f) {  // (a negative or NaN level shows as silence)
         v = std::log(level) * 0.33333334f;

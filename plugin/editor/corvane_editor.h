@@ -40,7 +40,7 @@ public:
     int takeModifierCode();
     // The step of the numerator/decrease (0) or denominator/increase (1)
     // stepper: 1, 10 with Shift, 100 with Control; 1 while closed.
-    float getStep(int stepper) const;
+    float getStep(int stepper);
 
     // The control with `tag`, or null (closed, or no such control).
     CControl* control(int tag) const;
@@ -50,9 +50,19 @@ public:
     std::atomic<std::uint32_t> blinkSince{0};
     std::atomic<bool> blinkBlank{false};
     float meterLevel = 0.0f;
-    std::int32_t shownNumber = 0;
+    std::atomic<std::int32_t> shownNumber{0};
 
 private:
+    // The effect calls in from whatever thread changes a parameter (host
+    // automation, MIDI on the audio thread) while the user-interface thread
+    // may open or close the panel. Each such call counts itself in
+    // `panelUsers_` for its duration and finds controls only while
+    // `panelLive_`; close clears `panelLive_` and waits for the calls in
+    // progress before deleting the controls. The calling thread never waits.
+    class PanelUse;
+    std::atomic<bool> panelLive_{false};
+    std::atomic<int> panelUsers_{0};
+
     CorvaneEffect& corvane() const;
     void echo(int tag, float value);
     void setBothStrips(float value);

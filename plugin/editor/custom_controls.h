@@ -1,6 +1,8 @@
 // Corvane's own controls, each a small derivation of a toolkit control.
 #pragma once
 
+#include <atomic>
+
 #include "guikit/bitmap_controls.h"
 #include "guikit/cview.h"
 
@@ -32,7 +34,7 @@ public:
                 int positions, CBitmap* background, const CPoint& offset);
     void mouse(CDrawContext* context, CPoint& where) override;
 
-    int modifierCode = 0;
+    std::atomic<int> modifierCode{0};  // read and reset by the effect
 };
 
 // A stepper: sends 1 while pressed (and the pointer is on it), then 0; its

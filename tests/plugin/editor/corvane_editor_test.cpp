@@ -1,7 +1,9 @@
 // The panel: its 28 views, their values at open, the echo of parameter
 // changes, what each control sends to the effect, the drag strips, the about
 // screen, and a panel whose bitmaps are missing.
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "editor_fixture.h"
 #include "guikit/csplash_screen.h"
@@ -215,6 +217,26 @@ TEST_F(PanelTest, RenderOfAHostedEffectShowsItsParameters) {
     effect->setParameter(kMix, 0.2f);
     effect->setParameter(kPower, 0.0f);
     EXPECT_EQ(renderEditorOf(*effect->getAeffect()).pixels, renderEditor(*effect).pixels);
+}
+
+TEST_F(PanelTest, EchoFromAnotherThreadIsSafeWhileThePanelOpensAndCloses) {
+    std::atomic<bool> stop{false};
+    std::thread automation([&] {
+        for (int i = 0; !stop; ++i) {
+            effect->setParameter(kMix, float(i % 100) / 100);
+            effect->setParameter(kHiCut, float(i % 2));
+            editor->takeModifierCode();
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        editor->close();
+        editor->open(nullptr);
+        editor->idle();
+    }
+    stop = true;
+    automation.join();
+    editor->idle();
+    EXPECT_EQ(control(kMix)->getValue(), effect->getParameter(kMix));
 }
 
 // Serves no bitmap at all.
