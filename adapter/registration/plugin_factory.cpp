@@ -3,8 +3,8 @@
 #include <new>
 
 #include "adapter_filter.h"
+#include "adapter/host/plugin_property_page.h"
 #include "module_state.h"
-#include "placeholder_page.h"
 
 namespace ambrel {
 
@@ -32,7 +32,8 @@ HRESULT STDMETHODCALLTYPE PluginFactory::CreateInstance(IUnknown* outer, REFIID 
     created = new (std::nothrow) AdapterFilter(entry.displayName, outer, &entry.filterClassId, &entry.pageClassId,
                                                &result, entry.pluginPath, &entry);
   } else {
-    created = CreatePropertyPage(entry.displayName, outer, &result, entry.editorWidth, entry.editorHeight);
+    created = new (std::nothrow)
+        PluginPropertyPage(entry.displayName, outer, &result, entry.editorWidth, entry.editorHeight);
   }
   if (!created) return E_OUTOFMEMORY;
   if (SUCCEEDED(result)) result = created->NonDelegatingQueryInterface(iid, object);

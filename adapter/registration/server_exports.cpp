@@ -5,7 +5,7 @@
 #include "class_server.h"
 #include "messages.h"
 #include "module_state.h"
-#include "placeholder_page.h"
+#include "adapter/host/editor_panel.h"
 
 using namespace ambrel;
 

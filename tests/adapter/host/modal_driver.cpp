@@ -1,0 +1,102 @@
+#include "tests/adapter/host/modal_driver.h"
+
+namespace page_test {
+namespace {
+
+ModalDriver* active = nullptr;
+constexpr UINT kPollMilliseconds = 30;
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::vector<std::string> MenuItems(HMENU menu) {
+    std::vector<std::string> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        items.push_back(text);
+    }
+    return items;
+}
+
+}  // namespace
+
+// The timer is a thread timer: it fires inside the menu's and the dialogs'
+// own message loops.
+ModalDriver::ModalDriver()
+    : hook(SetWindowsHookExA(WH_CBT, &CbtHook, nullptr, GetCurrentThreadId())),
+      timer(SetTimer(nullptr, 0, kPollMilliseconds, &Poll)) {
+    active = this;
+}
+
+ModalDriver::~ModalDriver() {
+    active = nullptr;
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(hook);
+}
+
+LRESULT CALLBACK ModalDriver::CbtHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && active) {
+        auto window = reinterpret_cast<HWND>(wParam);
+        if (ClassOf(window) == "#32770" && !active->pendingDialog) active->pendingDialog = window;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK ModalDriver::Poll(HWND, UINT, UINT_PTR, DWORD) {
+    if (!active) return;
+    active->PollMenu();
+    active->PollDialog();
+}
+
+void ModalDriver::PollMenu() {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) {
+        handledMenu = nullptr;
+        return;
+    }
+    if (menuWindow == handledMenu) return;
+    handledMenu = menuWindow;
+    auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    menus.push_back(MenuItems(menu));
+    const int item = menuAnswers.empty() ? 0 : menuAnswers.front();
+    if (!menuAnswers.empty()) menuAnswers.pop_front();
+    if (item <= 0) {
+        EndMenu();
+        return;
+    }
+    for (int i = 0; i < item; ++i) PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void ModalDriver::PollDialog() {
+    HWND dialog = pendingDialog;
+    if (!dialog) return;
+    pendingDialog = nullptr;
+    char title[128] = {};
+    GetWindowTextA(dialog, title, sizeof title);
+    dialogs.push_back(title);
+    if (dialogSteps.empty()) {
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    DialogStep step = std::move(dialogSteps.front());
+    dialogSteps.pop_front();
+    step(dialog);
+}
+
+void TypeAndConfirm(HWND dialog, int id, const std::string& text) {
+    SetDlgItemTextA(dialog, id, text.c_str());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+std::string ControlText(HWND dialog, int id) {
+    char text[512] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+}  // namespace page_test

@@ -1,0 +1,136 @@
+// The editor frame and the generic ParameterPanel in-process, on a test
+// plug-in without an editor of its own (the module's resources are compiled
+// into this program): the slider drag with its jump limit and bounds, the
+// refresh on a program switch, painting, closing by WM_CLOSE; and the
+// property page's minimum width.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "adapter/host/editor_frame.h"
+#include "adapter/host/parameter_panel.h"
+#include "adapter/host/plugin_property_page.h"
+#include "module_state.h"
+#include "tests/adapter/host/host_test_support.h"
+#include "tests/support/test_plugins/test_plugin_control.h"
+
+namespace {
+
+using ambrel::EditorFrame;
+using ambrel::ParameterPanel;
+using ambrel::PluginHost;
+using host_test::FakeFilter;
+using test_plugins::TestPlugin;
+
+HWND CreateParent() {
+    return CreateWindowExA(0, "STATIC", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+class ParameterPanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        host.Load(plugin.Path().c_str());
+        ASSERT_TRUE(host.IsOpen());
+        host.OpenEditor(parent);
+        ASSERT_TRUE(host.EditorOpen());
+        frameWindow = FindWindowExA(parent, nullptr, EditorFrame::kClassName, nullptr);
+        ASSERT_NE(frameWindow, nullptr);
+        filter.captures.clear();
+    }
+    void TearDown() override {
+        host.Unload();
+        DestroyWindow(parent);
+    }
+
+    ParameterPanel* Panel() const {
+        return reinterpret_cast<ParameterPanel*>(GetWindowLongPtrA(frameWindow, GWLP_USERDATA));
+    }
+    void Mouse(UINT message, int x, int y) const { SendMessageA(frameWindow, message, 0, MAKELPARAM(x, y)); }
+
+    TestPlugin plugin{"logging"};  // 3 parameters; program 0 holds 0.00, 0.03, 0.06
+    FakeFilter filter;
+    PluginHost host{&filter};
+    HWND parent = CreateParent();
+    HWND frameWindow = nullptr;
+};
+
+TEST_F(ParameterPanelTest, HorizontalDragMovesTheSelectedParameterWithinBounds) {
+    Mouse(WM_LBUTTONDOWN, 30, 25);  // row 1
+    EXPECT_EQ(Panel()->SelectedRow(), 1);
+    const struct {
+        int x;
+        float value;
+    } moves[] = {
+        {80, 0.28f},   // 50 pixels right: +0.25
+        {180, 0.28f},  // a single jump of 100 pixels moves nothing
+        {81, 0.0f},    // 99 pixels left, below 0: held at 0
+        {180, 0.495f},
+        {279, 0.99f},
+        {378, 1.0f},   // held at 1
+    };
+    for (const auto& move : moves) {
+        Mouse(WM_MOUSEMOVE, move.x, 25);
+        SCOPED_TRACE("x = " + std::to_string(move.x));
+        EXPECT_NEAR(host.GetParameter(1), move.value, 1e-6f);
+        EXPECT_NEAR(Panel()->Value(1), move.value, 1e-6f);
+    }
+    EXPECT_EQ(filter.captures.front(), "Begin(1)");
+    EXPECT_EQ(filter.captures[1], "Changed(1,0.28)");
+
+    Mouse(WM_LBUTTONUP, 378, 25);
+    EXPECT_EQ(Panel()->SelectedRow(), -1);
+    Mouse(WM_MOUSEMOVE, 300, 25);
+    EXPECT_EQ(host.GetParameter(1), 1.0f);
+    Mouse(WM_LBUTTONDOWN, 30, 3 * ParameterPanel::kRowHeight + 5);  // below the last row
+    EXPECT_EQ(Panel()->SelectedRow(), -1);
+}
+
+TEST_F(ParameterPanelTest, ProgramSwitchRefreshesEveryRow) {
+    host.SetProgram(2);  // program 2 holds 0.14, 0.17, 0.20
+    EXPECT_NEAR(Panel()->Value(0), 0.14f, 1e-6f);
+    EXPECT_NEAR(Panel()->Value(1), 0.17f, 1e-6f);
+    EXPECT_NEAR(Panel()->Value(2), 0.20f, 1e-6f);
+}
+
+TEST_F(ParameterPanelTest, PaintsEachRowsSliderFillToItsValue) {
+    host.SetParameter(1, 0.5f);
+    SetWindowPos(frameWindow, nullptr, 0, 0, 240, 60, SWP_NOZORDER);
+    InvalidateRect(frameWindow, nullptr, TRUE);
+    UpdateWindow(frameWindow);
+    HDC dc = GetDC(frameWindow);
+    const COLORREF filled = GetPixel(dc, 20 + 98, 20 + 14);
+    const COLORREF empty = GetPixel(dc, 20 + 102, 20 + 14);
+    ReleaseDC(frameWindow, dc);
+    EXPECT_GT(GetRValue(filled), GetBValue(filled) + 60);  // amber fill
+    EXPECT_LT(GetRValue(empty), 80);                        // dark track
+}
+
+TEST_F(ParameterPanelTest, CloseMessageClosesTheEditorAndItsClasses) {
+    SendMessageA(frameWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(host.EditorOpen());
+    EXPECT_FALSE(IsWindow(frameWindow));
+    EXPECT_EQ(EditorFrame::LiveFrames(), 0);
+    WNDCLASSA info{};
+    EXPECT_FALSE(GetClassInfoA(ambrel::CodeModule(), EditorFrame::kClassName, &info));
+    host.SetParameter(0, 0.5f);  // no panel left to update
+    EXPECT_EQ(host.GetParameter(0), 0.5f);
+}
+
+TEST(PluginPropertyPageSize, NarrowEntryGetsA240PixelPage) {
+    HRESULT result = S_OK;
+    auto* page = new ambrel::PluginPropertyPage("Narrow", nullptr, &result, 100, 50);
+    IPropertyPage* pageInterface = nullptr;
+    ASSERT_EQ(page->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void**>(&pageInterface)), S_OK);
+    EXPECT_EQ(ambrel::liveObjectCount, 1);
+    PROPPAGEINFO info{};
+    ASSERT_EQ(pageInterface->GetPageInfo(&info), S_OK);
+    EXPECT_EQ(info.size.cx, 240);
+    EXPECT_EQ(info.size.cy, 75);
+    EXPECT_STREQ(info.pszTitle, L"Narrow");
+    CoTaskMemFree(info.pszTitle);
+    pageInterface->Release();
+    EXPECT_EQ(ambrel::liveObjectCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+// Ambrel's property page in a frame played by the test, through the built
+// DLL with Corvane beside it: page size and state answers, where the panel
+// strip and Corvane's editor go, the three click zones with their menus and
+// the rename dialog, the file actions through the file dialogs, "BankPath",
+// and what Deactivate and release leave behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ambrel_library.h"
+#include "message_box_catcher.h"
+#include "test_process.h"
+#include "tests/adapter/host/modal_driver.h"
+#include "tests/adapter/host/page_frame.h"
+
+namespace {
+
+using page_test::ControlText;
+using page_test::ModalDriver;
+using page_test::PageFrame;
+using page_test::PlaceOf;
+using page_test::TypeAndConfirm;
+
+constexpr char kBankPathKey[] = "Software\\Zandrel\\Ostrander";
+constexpr int kNameEdit = 1002;
+const std::vector<std::string> kPresetMenu{"Load Preset...", "Save Preset...", "Load Bank...", "Save Bank..."};
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string TitleOf(HWND window) {
+    char title[128] = {};
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+void ExpectPlace(HWND window, int left, int top, int width, int height) {
+    const RECT place = PlaceOf(window);
+    EXPECT_EQ(place.left, left);
+    EXPECT_EQ(place.top, top);
+    EXPECT_EQ(place.right - place.left, width);
+    EXPECT_EQ(place.bottom - place.top, height);
+}
+
+bool ClassRegistered(HMODULE module, const char* name) {
+    WNDCLASSA info{};
+    return GetClassInfoA(module, name, &info) != 0;
+}
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+class PropertyPageTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { dshowtest::ArmWatchdog(120); }
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        ASSERT_TRUE(library.Loaded());
+        frame = std::make_unique<PageFrame>(library);
+        ASSERT_NE(frame->Page(), nullptr);
+    }
+    void TearDown() override {
+        frame.reset();
+        library.Unload();
+        CoUninitialize();
+    }
+
+    // The text the rename dialog starts with: the current program's name.
+    std::string CurrentProgramName() {
+        std::string name;
+        driver.AnswerDialog([&name](HWND dialog) {
+            name = ControlText(dialog, kNameEdit);
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        frame->ClickPanel(550);
+        return name;
+    }
+
+    dshowtest::AmbrelLibrary library;
+    std::unique_ptr<PageFrame> frame;
+    ModalDriver driver;
+};
+
+TEST_F(PropertyPageTest, ReportsTheEntrysSizeTitleAndState) {
+    PROPPAGEINFO info{};
+    info.cb = sizeof info;
+    ASSERT_EQ(frame->Page()->GetPageInfo(&info), S_OK);
+    EXPECT_STREQ(info.pszTitle, L"Pellion Corvane");
+    EXPECT_EQ(info.size.cx, 863);
+    EXPECT_EQ(info.size.cy, 110);
+    EXPECT_EQ(info.pszDocString, nullptr);
+    EXPECT_EQ(info.pszHelpFile, nullptr);
+    EXPECT_EQ(info.dwHelpContext, 0u);
+    CoTaskMemFree(info.pszTitle);
+    EXPECT_EQ(frame->Page()->GetPageInfo(nullptr), E_POINTER);
+
+    EXPECT_EQ(frame->Page()->IsPageDirty(), S_OK);
+    EXPECT_EQ(frame->Page()->Apply(), S_OK);
+    EXPECT_EQ(frame->Page()->IsPageDirty(), S_FALSE);
+    EXPECT_EQ(frame->Page()->Help(L""), E_NOTIMPL);
+    EXPECT_EQ(frame->Page()->TranslateAccelerator(nullptr), E_NOTIMPL);
+}
+
+TEST_F(PropertyPageTest, PutsThePanelStripAboveCorvanesEditor) {
+    ASSERT_EQ(frame->Activate(), S_OK);
+    HWND panel = frame->Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TitleOf(panel), "panel");
+    ExpectPlace(panel, 4, 6, 863, 25);
+
+    HWND editorFrame = frame->EditorFrame();
+    ASSERT_NE(editorFrame, nullptr);
+    EXPECT_EQ(TitleOf(editorFrame), "Pellion Corvane");
+    ExpectPlace(editorFrame, 4, 31, 863, 85);
+    HWND editorWindow = GetWindow(editorFrame, GW_CHILD);
+    ASSERT_NE(editorWindow, nullptr);
+    EXPECT_EQ(ClassOf(editorWindow), "TmpWindowClass");
+    ExpectPlace(editorWindow, 0, 0, 863, 85);
+    // Corvane opened its editor inside that window.
+    EXPECT_NE(GetWindow(editorWindow, GW_CHILD), nullptr);
+
+    // The strip paints the current program's name in black on its label.
+    UpdateWindow(panel);
+    HDC dc = GetDC(panel);
+    int black = 0;
+    for (int y = 9; y < 22; ++y)
+        for (int x = 375; x < 510; ++x) black += GetPixel(dc, x, y) == RGB(0, 0, 0);
+    ReleaseDC(panel, dc);
+    EXPECT_GT(black, 10);
+}
+
+TEST_F(PropertyPageTest, DeactivateAndReleaseLeaveNoWindowClassOrObject) {
+    ASSERT_EQ(frame->Activate(), S_OK);
+    ASSERT_NE(frame->EditorFrame(), nullptr);
+    EXPECT_TRUE(ClassRegistered(library.Module(), "VSTPWindowClass"));
+
+    ASSERT_EQ(frame->Deactivate(), S_OK);
+    EXPECT_EQ(GetWindow(frame->Parent(), GW_CHILD), nullptr);
+    EXPECT_FALSE(ClassRegistered(library.Module(), "VSTPWindowClass"));
+    EXPECT_FALSE(ClassRegistered(library.Module(), "TmpWindowClass"));
+    EXPECT_EQ(library.CanUnloadNow(), S_FALSE);
+    frame->Release();
+    EXPECT_EQ(library.CanUnloadNow(), S_OK);
+}
+
+TEST_F(PropertyPageTest, RefusesObjectsThatAreNotAnAmbrelFilter) {
+    page_test::TestSite stranger;
+    IUnknown* objects[] = {&stranger};
+    EXPECT_EQ(frame->Page()->SetObjects(1, objects), E_NOINTERFACE);
+    EXPECT_EQ(frame->Page()->SetObjects(1, nullptr), E_POINTER);
+    // Detached, the page shows its strip only.
+    EXPECT_EQ(frame->Page()->SetObjects(0, nullptr), S_OK);
+    ASSERT_EQ(frame->Activate(), S_OK);
+    EXPECT_NE(frame->Panel(), nullptr);
+    EXPECT_EQ(frame->EditorFrame(), nullptr);
+    frame->ClickPanel(320);
+    EXPECT_TRUE(driver.Menus().empty());
+}
+
+TEST_F(PropertyPageTest, ClickZonesOpenThePresetMenuProgramMenuAndRename) {
+    ASSERT_EQ(frame->Activate(), S_OK);
+    enum Action { none, presetMenu, programMenu, rename };
+    const struct {
+        int x;
+        Action action;
+    } clicks[] = {{310, none},        {311, presetMenu}, {331, presetMenu}, {332, none},
+                  {350, none},        {351, programMenu}, {514, programMenu}, {515, none},
+                  {534, none},        {535, rename},      {573, rename},      {574, none}};
+    for (const auto& click : clicks) {
+        const std::size_t menus = driver.Menus().size();
+        const std::size_t dialogs = driver.Dialogs().size();
+        frame->ClickPanel(click.x);
+        SCOPED_TRACE("x = " + std::to_string(click.x));
+        EXPECT_EQ(driver.Menus().size(), menus + (click.action == presetMenu || click.action == programMenu));
+        EXPECT_EQ(driver.Dialogs().size(), dialogs + (click.action == rename));
+        if (click.action == presetMenu) EXPECT_EQ(driver.Menus().back(), kPresetMenu);
+        if (click.action == programMenu) EXPECT_EQ(driver.Menus().back().size(), 16u);
+        if (click.action == rename) EXPECT_EQ(driver.Dialogs().back(), "Program name");
+    }
+}
+
+TEST_F(PropertyPageTest, ProgramMenuMakesTheChosenProgramCurrent) {
+    ASSERT_EQ(frame->Activate(), S_OK);
+    driver.AnswerMenu(5);
+    frame->ClickPanel(400);
+    ASSERT_EQ(driver.Menus().size(), 1u);
+    const std::string fifth = driver.Menus()[0][4];
+    EXPECT_FALSE(fifth.empty());
+    EXPECT_NE(fifth, driver.Menus()[0][0]);
+    EXPECT_EQ(CurrentProgramName(), fifth);
+}
+
+TEST_F(PropertyPageTest, RenameTakesAtMost23CharactersAndIgnoresEscape) {
+    ASSERT_EQ(frame->Activate(), S_OK);
+    driver.AnswerDialog([](HWND dialog) {
+        SetDlgItemTextA(dialog, kNameEdit, "A name far longer than twenty-three");
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    frame->ClickPanel(560);
+    EXPECT_EQ(CurrentProgramName(), "A name far longer than ");
+    frame->ClickPanel(400);  // the program menu shows the new name
+    ASSERT_FALSE(driver.Menus().empty());
+    EXPECT_EQ(driver.Menus().back()[0], "A name far longer than ");
+}
+
+class PageFilesTest : public PropertyPageTest {
+protected:
+    void SetUp() override {
+        PropertyPageTest::SetUp();
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        // The file dialogs make the chosen folder the current one, which
+        // could then not be removed.
+        SetCurrentDirectoryA(temp);
+        folder = std::string(temp) + "ambrel-page-files-" + std::to_string(GetCurrentProcessId());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kBankPathKey);
+        HKEY key = nullptr;
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, kBankPathKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        RegCloseKey(key);
+        ASSERT_EQ(frame->Activate(), S_OK);
+    }
+    void TearDown() override {
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kBankPathKey);
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        SetCurrentDirectoryA(temp);
+        std::filesystem::remove_all(folder);
+        PropertyPageTest::TearDown();
+    }
+
+    // Runs preset menu item `item` and chooses `name` (in the folder) in
+    // the file dialog that follows; answers the dialog's title.
+    std::string RunFileAction(int item, const std::string& name) {
+        const std::size_t dialogs = driver.Dialogs().size();
+        driver.AnswerMenu(item);
+        driver.AnswerDialog([path = folder + "\\" + name](HWND dialog) {
+            // The file name box of either dialog layout.
+            SetDlgItemTextA(dialog, 0x47c, path.c_str());
+            SetDlgItemTextA(dialog, 0x480, path.c_str());
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        frame->ClickPanel(320);
+        return driver.Dialogs().size() > dialogs ? driver.Dialogs().back() : "";
+    }
+
+    std::uintmax_t SizeOf(const std::string& name) const {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(folder + "\\" + name, error);
+        return error ? 0 : size;
+    }
+
+    static std::string BankPath() {
+        char value[300] = {};
+        DWORD size = sizeof value;
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, kBankPathKey, "BankPath", RRF_RT_REG_SZ, nullptr, value, &size) !=
+            ERROR_SUCCESS)
+            return "<none>";
+        return value;
+    }
+
+    std::string folder;
+};
+
+TEST_F(PageFilesTest, SavedNamesGetTheirExtensionOnce) {
+    EXPECT_EQ(RunFileAction(2, "first"), "Save settings as...");
+    EXPECT_EQ(SizeOf("first.fxp"), 128u);
+    EXPECT_EQ(RunFileAction(2, "first.FXP"), "Save settings as...");
+    EXPECT_EQ(SizeOf("first.FXP.fxp"), 0u);
+    EXPECT_EQ(RunFileAction(4, "all"), "Save settings as...");
+    EXPECT_EQ(SizeOf("all.fxb"), 2204u);
+    EXPECT_EQ(BankPath(), folder);
+}
+
+TEST_F(PageFilesTest, LoadingABankRestoresItsProgramsAndRemembersTheFolder) {
+    const std::string original = CurrentProgramName();
+    ASSERT_EQ(RunFileAction(4, "saved"), "Save settings as...");
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kBankPathKey, "BankPath");
+    driver.AnswerDialog([](HWND dialog) { TypeAndConfirm(dialog, kNameEdit, "Changed"); });
+    frame->ClickPanel(560);
+    ASSERT_EQ(CurrentProgramName(), "Changed");
+
+    EXPECT_EQ(RunFileAction(3, "saved.fxb"), "Load VST Bank...");
+    EXPECT_EQ(CurrentProgramName(), original);
+    EXPECT_EQ(BankPath(), folder);
+
+    // The next dialog starts in that folder.
+    std::string start;
+    driver.AnswerMenu(1);
+    driver.AnswerDialog([&start](HWND dialog) {
+        char path[MAX_PATH] = {};
+        SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof path, reinterpret_cast<LPARAM>(path));
+        start = path;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    frame->ClickPanel(320);
+    ASSERT_FALSE(driver.Dialogs().empty());
+    EXPECT_EQ(driver.Dialogs().back(), "Load VST Preset...");
+    EXPECT_EQ(start, folder);
+}
+
+TEST_F(PageFilesTest, WithoutTheRegistryKeyNoFolderIsRemembered) {
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kBankPathKey);
+    EXPECT_EQ(RunFileAction(2, "keyless"), "Save settings as...");
+    EXPECT_EQ(SizeOf("keyless.fxp"), 128u);
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBankPathKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+}
+
+TEST_F(PageFilesTest, DismissedMenuAndCancelledDialogDoNothing) {
+    frame->ClickPanel(320);  // no answer queued: the menu is dismissed
+    EXPECT_EQ(driver.Menus().size(), 1u);
+    EXPECT_TRUE(driver.Dialogs().empty());
+    driver.AnswerMenu(2);
+    driver.AnswerDialog([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+    frame->ClickPanel(320);
+    EXPECT_EQ(driver.Dialogs().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(BankPath(), "<none>");
+}
+
+TEST(PropertyPagesOfTwoFilters, ShareOneEditorWindowClass) {
+    dshowtest::ArmWatchdog(120);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        dshowtest::AmbrelLibrary library;
+        PageFrame first(library);
+        PageFrame second(library);
+        ASSERT_EQ(first.Activate(), S_OK);
+        ASSERT_EQ(second.Activate(), S_OK);
+        ASSERT_NE(first.EditorFrame(), nullptr);
+        ASSERT_NE(second.EditorFrame(), nullptr);
+        first.Deactivate();
+        EXPECT_TRUE(ClassRegistered(library.Module(), "VSTPWindowClass"));
+        EXPECT_NE(GetWindow(second.EditorFrame(), GW_CHILD), nullptr);
+        second.Deactivate();
+        EXPECT_FALSE(ClassRegistered(library.Module(), "VSTPWindowClass"));
+        PumpMessages();
+    }
+    CoUninitialize();
+}
+
+}  // namespace
