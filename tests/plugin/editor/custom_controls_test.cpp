@@ -110,6 +110,23 @@ TEST_F(CustomControls, AltDragFollowsTheAngleAndStopsAtTheEndItCameFrom) {
     EXPECT_EQ(count(vst2::audioMasterEndEdit), 1u);
 }
 
+TEST_F(CustomControls, AltSwapsTheKnobModeTheHostChose) {
+    const struct {
+        int knobMode;
+        bool alt;
+        bool linear;
+    } cases[] = {{kLinearMode, false, true}, {kLinearMode, true, false}, {kCircularMode, false, false},
+                 {kCircularMode, true, true}};
+    for (const auto& c : cases) {
+        effect->dispatcher(vst2::effSetEditKnobMode, 0, c.knobMode, nullptr, 0.0f);
+        effect->setParameter(kRate, 0.2f);
+        const CRect r = control(kRate)->getViewSize();
+        const int buttons = kLButton | (c.alt ? kAlt : 0);
+        gesture({{{r.left + 18, r.top}, buttons}, {{r.left + 18, r.top - 1}, buttons}, {{r.left + 18, r.top - 1}, 0}});
+        EXPECT_NEAR(effect->getParameter(kRate), c.linear ? 0.201f : 0.5f, 1e-5) << c.knobMode << c.alt;
+    }
+}
+
 TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
     effect->setParameter(kDlyClk, 0.0f);
     const struct {
