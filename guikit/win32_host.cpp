@@ -87,7 +87,7 @@ void Win32Host::takeMouseMessage(const MSG& msg) {
 }
 
 void Win32Host::pumpEvents() {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);  // at most 10 ms without input
     MSG msg;
     if (window_ && PeekMessageA(&msg, window_, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) takeMouseMessage(msg);
     while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
