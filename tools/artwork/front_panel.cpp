@@ -143,15 +143,15 @@ Canvas drawFrontPanel(const Fonts& f) {
 
     // Bypass and oscillator lamps.
     const Box bypass = boxOf(row(kTagBypassLamp, ViewKind::MovieBitmap));
-    f.tiny.draw(c, "BYPASS", bypass.cx(), 81.0f, kLettering, Align::Centre, 0.4f);
+    f.small.draw(c, "BYPASS", bypass.cx(), 81.0f, kLettering, Align::Centre, 0.4f);
     const Box osc = boxOf(row(kTagOscLamp, ViewKind::MovieBitmap));
-    f.tiny.draw(c, "LFO", osc.right + 2.0f, osc.cy() + 2.2f, kLettering, Align::Left, 0.4f);
+    f.small.draw(c, "LFO", osc.right + 2.0f, osc.cy() + 2.2f, kLettering, Align::Left, 0.4f);
 
     // Delay section: switch, steppers, display window.
     const Box sw = boxOf(row(15, ViewKind::ModeSwitch));
     recess(c, sw.left - 1, sw.top - 1, sw.right + 1, sw.bottom + 1, 2);
-    f.tiny.draw(c, "DLY", sw.left - 3, sw.bottom - 1.5f, kLettering, Align::Right, 0.4f);
-    f.tiny.draw(c, "CLK", sw.right + 3, sw.bottom - 1.5f, kLettering, Align::Left, 0.4f);
+    f.small.draw(c, "DLY", sw.left - 3, sw.bottom - 1.5f, kLettering, Align::Right, 0.4f);
+    f.small.draw(c, "CLK", sw.right + 3, sw.bottom - 1.5f, kLettering, Align::Left, 0.4f);
     const Box down = boxOf(row(kTagNumStepper, ViewKind::StepButton));
     const Box up = boxOf(row(kTagDenStepper, ViewKind::StepButton));
     recess(c, down.left, down.top, down.right, down.bottom, 3);
@@ -169,9 +169,9 @@ Canvas drawFrontPanel(const Fonts& f) {
     f.tiny.draw(c, "\u2212  STEP  +", (down.left + up.right) / 2, 77.0f, kEngraving, Align::Centre, 0.3f);
     displayWindow(c);
     f.tiny.draw(c, "ms \u00b7 BPM \u00b7 N/D", 544, 59.0f, rgb(0x8a5a48), Align::Centre, 0.3f);
-    f.tiny.draw(c, "CLK", 600, 34.5f, kLettering, Align::Left, 0.2f);
-    f.tiny.draw(c, "RPT", 600, 44.5f, kLettering, Align::Left, 0.2f);
-    f.tiny.draw(c, "HC", 600, 54.5f, kLettering, Align::Left, 0.2f);
+    f.small.draw(c, "CLK", 600, 34.5f, kLettering, Align::Left, 0.2f);
+    f.small.draw(c, "RPT", 600, 44.5f, kLettering, Align::Left, 0.2f);
+    f.small.draw(c, "HC", 600, 54.5f, kLettering, Align::Left, 0.2f);
 
     // The nameplate is the about screen's hot area.
     const LayoutRow& about = row(kTagAbout, ViewKind::SplashScreen);
