@@ -1,5 +1,7 @@
 #include "adapter/host/popup_menus.h"
 
+#include <cstring>
+
 #include "adapter/host/plugin_host.h"
 #include "adapter/host/plugin_property_page.h"
 

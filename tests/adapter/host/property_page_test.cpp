@@ -217,6 +217,8 @@ TEST_F(PropertyPageTest, RenameTakesAtMost23CharactersAndIgnoresEscape) {
 class PageFilesTest : public PropertyPageTest {
 protected:
     void SetUp() override {
+        // ctest runs the cases side by side: one "BankPath" key for one case.
+        WaitForSingleObject(registryLock, 60000);
         PropertyPageTest::SetUp();
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
@@ -239,6 +241,8 @@ protected:
         SetCurrentDirectoryA(temp);
         std::filesystem::remove_all(folder);
         PropertyPageTest::TearDown();
+        ReleaseMutex(registryLock);
+        CloseHandle(registryLock);
     }
 
     // Runs preset menu item `item` and chooses `name` (in the folder) in
@@ -271,6 +275,7 @@ protected:
         return value;
     }
 
+    HANDLE registryLock = CreateMutexA(nullptr, FALSE, "AmbrelPageTestBankPath");
     std::string folder;
 };
 
