@@ -39,6 +39,7 @@ AM_MEDIA_TYPE TypeOf(std::vector<BYTE>& block, const GUID& major) {
 std::string CorvanePath() { return dshowtest::WindowsPath(CORVANE_PLUGIN_PATH); }
 
 FilterUnderTest::FilterUnderTest(const std::string& pluginPath, int stereoOnly, int fixedBlocks) : path(pluginPath) {
+  dshowtest::ArmWatchdog(60);  // a plug-in or a stream stuck in a test ends the test process
   entry.filterClassId = ambrel::kBuiltInFilterClassId;
   entry.pageClassId = ambrel::kBuiltInPageClassId;
   entry.stereoOnly = stereoOnly;

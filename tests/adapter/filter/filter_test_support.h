@@ -25,7 +25,8 @@ AM_MEDIA_TYPE TypeOf(std::vector<BYTE>& block, const GUID& major = MEDIATYPE_Aud
 std::string CorvanePath();
 
 // An AdapterFilter made directly (not through the DLL) for the plug-in at
-// `pluginPath` (empty: no plug-in), held through its IBaseFilter.
+// `pluginPath` (empty: no plug-in), held through its IBaseFilter. Making one
+// arms the test process's watchdog.
 class FilterUnderTest {
  public:
   explicit FilterUnderTest(const std::string& pluginPath, int stereoOnly = 0, int fixedBlocks = 0);
