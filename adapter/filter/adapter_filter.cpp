@@ -151,7 +151,7 @@ HRESULT AdapterFilter::Transform(IMediaSample* sample) {
   AutoLock lock(stateLock);
   BYTE* data = nullptr;
   if (FAILED(sample->GetPointer(&data)) || !data) return S_OK;
-  const long bytes = std::clamp<long>(sample->GetActualDataLength(), 0, sample->GetSize());
+  const long bytes = std::clamp<long>(sample->GetActualDataLength(), 0, std::max<long>(sample->GetSize(), 0));
   if (format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT) {
     ApplyDueEvents(sample, bytes);
     ProcessFloat(data, bytes);

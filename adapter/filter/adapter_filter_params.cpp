@@ -5,6 +5,7 @@
 // application's UI callback as capture gestures.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "adapter_filter.h"
 
@@ -115,7 +116,11 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::SetParam(DWORD index, MP_DATA value) {
 HRESULT STDMETHODCALLTYPE AdapterFilter::AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT* segments) {
   if (count != 0 && !segments) return E_POINTER;
   AutoLock lock(stateLock);
-  for (DWORD i = 0; i < count; ++i) automation.Add({segments[i].rtEnd, index, segments[i].valEnd});
+  try {
+    for (DWORD i = 0; i < count; ++i) automation.Add({segments[i].rtEnd, index, segments[i].valEnd});
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;  // the segments queued so far stay
+  }
   return S_OK;
 }
 

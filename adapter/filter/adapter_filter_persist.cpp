@@ -2,6 +2,7 @@
 // programs, and the current program (layout in state_stream.h). A stored
 // entry is read and checked whole before any of it reaches the plug-in, so a
 // damaged or truncated entry changes nothing.
+#include <new>
 #include <vector>
 
 #include "adapter_filter.h"
@@ -45,7 +46,11 @@ HRESULT AdapterFilter::WriteToStream(IStream* stream) {
   AutoLock lock(stateLock);
   if (!host) return E_UNEXPECTED;
   std::vector<std::uint8_t> bytes;
-  WriteStateEntry(*host, static_cast<std::uint32_t>(SizeMax()), bytes);
+  try {
+    WriteStateEntry(*host, static_cast<std::uint32_t>(SizeMax()), bytes);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   ULONG written = 0;
   const HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
   if (FAILED(hr)) return hr;
@@ -57,7 +62,13 @@ HRESULT AdapterFilter::ReadFromStream(IStream* stream) {
   if (!host) return E_UNEXPECTED;
   ComStreamSource source(stream);
   StateEntry entry;
-  switch (ReadStateEntry(source, entry)) {
+  StateReadStatus status;
+  try {
+    status = ReadStateEntry(source, entry);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;  // an entry larger than the memory to be had is not applied
+  }
+  switch (status) {
     case StateReadStatus::streamError:
       return source.error;
     case StateReadStatus::invalid:

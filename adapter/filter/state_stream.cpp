@@ -146,6 +146,8 @@ std::uint32_t StateSizeMax(PluginHost& host) {
 }
 
 void WriteStateEntry(PluginHost& host, std::uint32_t sizeMax, std::vector<std::uint8_t>& out) {
+  // All memory up front: the programs are not switched unless the entry can be written.
+  out.reserve(out.size() + sizeMax);
   Put32(out, sizeMax);
   Put32(out, host.UsesChunks() ? 1 : 0);
   const std::int32_t current = host.GetProgram();
