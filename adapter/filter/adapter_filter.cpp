@@ -103,6 +103,7 @@ HRESULT AdapterFilter::StopStreaming() {
 }
 
 HRESULT AdapterFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* type) {
+  if (!type) return S_OK;
   ReadWaveFormat(*type, format);
   if (host) {
     host->SetStreamFormat(1, static_cast<std::int32_t>(format.nSamplesPerSec),
