@@ -25,6 +25,14 @@ void Blit(HDC target, HDC source, HBITMAP bitmap, int x, int y, int width, int h
     SelectObject(source, previous);
 }
 
+// The slider fill's width for a value: value x 200 cut to an integer, kept
+// inside the slider for whatever value the plug-in reports (NaN included).
+int FillWidth(float value) {
+    const float width = value * ParameterPanel::kSliderWidth;
+    if (!(width > 0.0f)) return 0;
+    return width < ParameterPanel::kSliderWidth ? static_cast<int>(width) : ParameterPanel::kSliderWidth;
+}
+
 void DrawCentred(HDC dc, const char* text, int left, int top, int right, int bottom) {
     RECT box{left, top, right, bottom};
     DrawTextA(dc, text, static_cast<int>(strnlen(text, ParameterPanel::kTextSize - 1)), &box, DT_CENTER);
@@ -86,8 +94,7 @@ void ParameterPanel::Paint() {
         const Row& row = rows[static_cast<std::size_t>(i)];
         const int top = kRowHeight * i;
         Blit(dc, source, i == selectedRow ? selectedBackground : rowBackground, 0, top, kRowWidth, kRowHeight);
-        Blit(dc, source, sliderFill, kSliderLeft, top + kSliderTop, static_cast<int>(row.value * kSliderWidth),
-             kSliderHeight);
+        Blit(dc, source, sliderFill, kSliderLeft, top + kSliderTop, FillWidth(row.value), kSliderHeight);
     }
     DeleteDC(source);
     HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
