@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -257,7 +258,7 @@ protected:
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
         frame->ClickPanel(320);
-        return driver.Dialogs().size() > dialogs ? driver.Dialogs().back() : "";
+        return driver.Dialogs().size() > dialogs ? driver.Dialogs()[dialogs] : "";
     }
 
     std::uintmax_t SizeOf(const std::string& name) const {
@@ -289,19 +290,31 @@ TEST_F(PageFilesTest, SavedNamesGetTheirExtensionOnce) {
     EXPECT_EQ(BankPath(), folder);
 }
 
-TEST_F(PageFilesTest, LoadingABankRestoresItsProgramsAndRemembersTheFolder) {
+TEST_F(PageFilesTest, LoadingPresetsAndBanksRestoresProgramsAndRemembersTheFolder) {
     const std::string original = CurrentProgramName();
-    ASSERT_EQ(RunFileAction(4, "saved"), "Save settings as...");
+    ASSERT_EQ(RunFileAction(2, "one"), "Save settings as...");
+    ASSERT_EQ(RunFileAction(4, "all"), "Save settings as...");
     RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kBankPathKey, "BankPath");
-    driver.AnswerDialog([](HWND dialog) { TypeAndConfirm(dialog, kNameEdit, "Changed"); });
-    frame->ClickPanel(560);
-    ASSERT_EQ(CurrentProgramName(), "Changed");
-
-    EXPECT_EQ(RunFileAction(3, "saved.fxb"), "Load VST Bank...");
-    EXPECT_EQ(CurrentProgramName(), original);
+    const struct {
+        int item;
+        const char* file;
+        const char* title;
+    } loads[] = {{1, "one.fxp", "Load VST Preset..."}, {3, "all.fxb", "Load VST Bank..."}};
+    for (const auto& load : loads) {
+        driver.AnswerDialog([](HWND dialog) { TypeAndConfirm(dialog, kNameEdit, "Changed"); });
+        frame->ClickPanel(560);
+        ASSERT_EQ(CurrentProgramName(), "Changed");
+        EXPECT_EQ(RunFileAction(load.item, load.file), load.title);
+        EXPECT_EQ(CurrentProgramName(), original) << load.file;
+    }
     EXPECT_EQ(BankPath(), folder);
+}
 
-    // The next dialog starts in that folder.
+TEST_F(PageFilesTest, FileDialogsStartInTheRememberedFolder) {
+    const std::string other = folder + "\\other";
+    std::filesystem::create_directories(other);
+    RegSetKeyValueA(HKEY_LOCAL_MACHINE, kBankPathKey, "BankPath", REG_SZ, other.c_str(),
+                    static_cast<DWORD>(other.size() + 1));
     std::string start;
     driver.AnswerMenu(1);
     driver.AnswerDialog([&start](HWND dialog) {
@@ -311,9 +324,19 @@ TEST_F(PageFilesTest, LoadingABankRestoresItsProgramsAndRemembersTheFolder) {
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     frame->ClickPanel(320);
-    ASSERT_FALSE(driver.Dialogs().empty());
-    EXPECT_EQ(driver.Dialogs().back(), "Load VST Preset...");
-    EXPECT_EQ(start, folder);
+    EXPECT_EQ(driver.Dialogs(), std::vector<std::string>{"Load VST Preset..."});
+    EXPECT_EQ(start, other);
+}
+
+TEST_F(PageFilesTest, ARefusedFileIsReportedAndItsFolderRemembered) {
+    std::FILE* file = std::fopen((folder + "\\bad.fxp").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a preset", file);
+    std::fclose(file);
+    EXPECT_EQ(RunFileAction(1, "bad.fxp"), "Load VST Preset...");
+    ASSERT_EQ(driver.Dialogs().size(), 2u);
+    EXPECT_EQ(driver.Dialogs()[1], "Ostrander Error");
+    EXPECT_EQ(BankPath(), folder);
 }
 
 TEST_F(PageFilesTest, WithoutTheRegistryKeyNoFolderIsRemembered) {
