@@ -52,6 +52,12 @@ EditorFrame::~EditorFrame() {
     }
 }
 
+LRESULT CloseEditorFromWindow(HWND window, PluginHost* host) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    if (host) host->CloseEditor();
+    return 1;
+}
+
 int EditorFrame::LiveFrames() { return liveFrames; }
 
 HWND EditorFrame::CreateEditorWindow() {
@@ -80,12 +86,7 @@ void EditorFrame::CloseParameterPanel() {
 
 LRESULT CALLBACK EditorFrame::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* frame = reinterpret_cast<EditorFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_CLOSE) {
-        // The host deletes this frame, and its window with it.
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        if (frame) frame->host->CloseEditor();
-        return 1;
-    }
+    if (message == WM_CLOSE) return CloseEditorFromWindow(window, frame ? frame->host : nullptr);
     const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_SETFOCUS) return 0;
     if (message == WM_TIMER && frame) frame->host->Idle();

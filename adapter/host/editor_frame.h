@@ -50,6 +50,11 @@ private:
     ParameterPanel* panel = nullptr;
 };
 
+// WM_CLOSE of the editor's window (the frame's, or the panel's that took it
+// over): the window forgets its object and the host closes the editor, which
+// destroys the window. Answers the message's result.
+LRESULT CloseEditorFromWindow(HWND window, PluginHost* host);
+
 // The module this code lives in (Ambrel's DLL, or a test program linking the
 // host statically).
 HINSTANCE CodeModule();

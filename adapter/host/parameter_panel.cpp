@@ -148,11 +148,7 @@ void ParameterPanel::ButtonUp() {
 
 LRESULT CALLBACK ParameterPanel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* panel = reinterpret_cast<ParameterPanel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_CLOSE) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        if (panel) panel->host->CloseEditor();
-        return 1;
-    }
+    if (message == WM_CLOSE) return CloseEditorFromWindow(window, panel ? panel->host : nullptr);
     const POINT client{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (panel) {
         switch (message) {
