@@ -2,14 +2,16 @@
 // plug-in without an editor of its own (the module's resources are compiled
 // into this program): the slider drag with its jump limit and bounds, the
 // refresh on a program switch, painting, closing by WM_CLOSE; and the
-// property page's minimum width.
+// property page without a plug-in and with a narrow entry.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "adapter/host/editor_frame.h"
+#include "adapter/host/editor_panel.h"
 #include "adapter/host/parameter_panel.h"
 #include "adapter/host/plugin_property_page.h"
+#include "adapter_filter.h"
 #include "module_state.h"
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -115,6 +117,40 @@ TEST_F(ParameterPanelTest, CloseMessageClosesTheEditorAndItsClasses) {
     EXPECT_FALSE(GetClassInfoA(ambrel::CodeModule(), EditorFrame::kClassName, &info));
     host.SetParameter(0, 0.5f);  // no panel left to update
     EXPECT_EQ(host.GetParameter(0), 0.5f);
+}
+
+TEST(PluginPropertyPageWithoutPlugin, ShowsThePanelStripOnly) {
+    WNDCLASSA panelClass{};
+    panelClass.lpfnWndProc = ambrel::PanelWindowProc;
+    panelClass.hInstance = GetModuleHandleA(nullptr);
+    panelClass.lpszClassName = ambrel::kPanelClassName;
+    RegisterClassA(&panelClass);
+    ambrel::PluginEntry entry{};
+    entry.editorWidth = 863;
+    entry.editorHeight = 85;
+    HRESULT result = S_OK;
+    auto* filter = new ambrel::AdapterFilter("Filter without plug-in", nullptr, &entry.filterClassId,
+                                             &entry.pageClassId, &result, "Z:\\no\\such\\plug-in.dll", &entry);
+    IUnknown* filterObject = nullptr;
+    filter->NonDelegatingQueryInterface(IID_IUnknown, reinterpret_cast<void**>(&filterObject));
+    auto* page = new ambrel::PluginPropertyPage("Page", nullptr, &result, 863, 85);
+    IPropertyPage* pageInterface = nullptr;
+    page->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void**>(&pageInterface));
+    HWND parent = CreateParent();
+
+    ASSERT_EQ(pageInterface->SetObjects(1, &filterObject), S_OK);
+    const RECT place{0, 0, 863, 110};
+    ASSERT_EQ(pageInterface->Activate(parent, &place, FALSE), S_OK);
+    EXPECT_NE(FindWindowExA(parent, nullptr, ambrel::kPanelClassName, nullptr), nullptr);
+    EXPECT_EQ(FindWindowExA(parent, nullptr, EditorFrame::kClassName, nullptr), nullptr);
+    EXPECT_EQ(pageInterface->Deactivate(), S_OK);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+
+    pageInterface->Release();  // detaches from the filter and lets it go
+    filterObject->Release();
+    EXPECT_EQ(ambrel::liveObjectCount, 0);
+    DestroyWindow(parent);
+    UnregisterClassA(ambrel::kPanelClassName, GetModuleHandleA(nullptr));
 }
 
 TEST(PluginPropertyPageSize, NarrowEntryGetsA240PixelPage) {
