@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "default_plugin.h"
+#include "guikit/png_export.h"
+#include "plugin/editor/editor_snapshot.h"
 #include "tools/corvane-render/audio_file.h"
 #include "tools/corvane-render/demo_synth.h"
 #include "tools/corvane-render/options.h"
@@ -71,6 +73,13 @@ int run(const RenderOptions& options) {
     // One-shot actions on the configured plug-in end the run here, before any output exists.
     if (options.list) {
         std::fputs(session.describe().c_str(), stdout);
+        return 0;
+    }
+    if (!options.editorPng.empty()) {
+        const PixelBuffer picture = renderEditorOf(*session.host().effect());
+        if (picture.width == 0 || !writePng(options.editorPng, picture))
+            return fail("cannot write the editor picture to " + options.editorPng);
+        std::printf("Wrote the editor (%d x %d) to %s\n", picture.width, picture.height, options.editorPng.c_str());
         return 0;
     }
 

@@ -105,6 +105,10 @@ const std::vector<OptionSpec>& optionSpecs() {
              return std::string();
          }, {}},
         {"--output", "-o", parseOutput, {}},
+        {"--editor-png", "", [](RenderOptions& o, const std::string&, const std::string& v) {
+             o.editorPng = v;
+             return std::string();
+         }, {}},
         {"--list", "-l", {}, [](RenderOptions& o) { o.list = true; }},
         {"--help", "-h", {}, [](RenderOptions& o) { o.help = true; }},
     };
@@ -187,6 +191,7 @@ std::string usageText() {
             "  -b, --block FRAMES     processing block size (default 512)\n"
             "      --tail SECONDS     echo tail rendered after the input ends (default 2)\n"
             "      --plugin PATH      the plug-in module (default: the one built beside this tool)\n"
+            "      --editor-png FILE  write a picture of the editor, with the chosen program and parameters\n"
             "  -l, --list             list the programs and parameters with their display texts\n"
             "  -h, --help             show this text\n";
     return text.str();

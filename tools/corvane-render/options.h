@@ -26,6 +26,7 @@ struct RenderOptions {
     int blockSize = 512;
     double tailSeconds = 2.0;
     std::string pluginPath;              // empty: the plug-in built beside the tool
+    std::string editorPng;               // non-empty: write a picture of the editor, no audio
     bool list = false;
     bool help = false;
 };

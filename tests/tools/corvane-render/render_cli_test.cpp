@@ -234,6 +234,22 @@ TEST_F(RenderCli, ListShowsProgramsAndDisplayTextsOfTheChosenProgram) {
     EXPECT_TRUE(filesIn(dir_).empty());
 }
 
+TEST_F(RenderCli, EditorPictureIsAPngOfThePanelAndNoAudio) {
+    const ToolRun r = run({"--editor-png", "panel.png", "-p", "wow tape"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(filesIn(dir_), std::set<std::string>{"panel.png"});
+    std::ifstream png(dir_ / "panel.png", std::ios::binary);
+    char header[24] = {};
+    png.read(header, sizeof header);
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    auto bigEndian = [&header](int at) {
+        return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 870u);
+    EXPECT_EQ(bigEndian(20), 85u);
+}
+
 // --- bad input --------------------------------------------------------------
 
 struct BadRun {
