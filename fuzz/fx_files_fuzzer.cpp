@@ -7,18 +7,11 @@
 
 #include <cstdint>
 
-#include "adapter/host/message_box.h"
-#include "adapter/host/plugin_host.h"
-
-namespace {
-void ignoreMessage(const char*, const char*, ambrel::MessageStyle) {}
-}  // namespace
+#include "fuzz/quiet_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const ambrel::MessageReceiver installed = ambrel::SetMessageReceiver(&ignoreMessage);
-    (void)installed;
-    static ambrel::PluginHost host(nullptr);
+    ambrel::PluginHost& host = fuzz::quietHost();
     std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data + 1), size - 1, "rb");
     if (!file) return 0;  // an empty file: nothing to read
     if (data[0] % 2 == 0)

@@ -7,8 +7,7 @@
 #include <cstring>
 
 #include "adapter/filter/state_stream.h"
-#include "adapter/host/message_box.h"
-#include "adapter/host/plugin_host.h"
+#include "fuzz/quiet_host.h"
 
 namespace {
 
@@ -30,17 +29,13 @@ private:
     std::uint32_t piece_;
 };
 
-void ignoreMessage(const char*, const char*, ambrel::MessageStyle) {}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const ambrel::MessageReceiver installed = ambrel::SetMessageReceiver(&ignoreMessage);
-    (void)installed;
-    static ambrel::PluginHost host(nullptr);
     PieceSource source(data + 1, size - 1, data[0]);
     ambrel::StateEntry entry;
-    if (ambrel::ReadStateEntry(source, entry) == ambrel::StateReadStatus::ok) ambrel::ApplyStateEntry(entry, host);
+    if (ambrel::ReadStateEntry(source, entry) == ambrel::StateReadStatus::ok)
+        ambrel::ApplyStateEntry(entry, fuzz::quietHost());
     return 0;
 }
