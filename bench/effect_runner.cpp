@@ -1,7 +1,7 @@
 #include "bench/effect_runner.h"
 
 #include <cmath>
-#include <cstdint>
+#include <random>
 #include <stdexcept>
 
 #include "bench_plugin.h"
@@ -12,18 +12,12 @@ namespace {
 constexpr double kTempo = 120.0;
 constexpr std::size_t kSignalFrames = 1 << 17;  // about 3 s at 44.1 kHz, then repeated
 
-class Noise {
-public:
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state_ = 0x9E3779B9u;
-};
+// Uniform noise in [-1, 1] from the standard's minimal-standard generator (same on every run).
+float nextNoise(std::minstd_rand& generator) {
+    return static_cast<float>(generator() - generator.min()) / static_cast<float>(generator.max() - generator.min()) *
+               2.0f -
+           1.0f;
+}
 
 }  // namespace
 
@@ -37,13 +31,13 @@ EffectRunner::EffectRunner(int program, int sampleRate, int blockSize)
 
     // The signal repeats with a period that is not a multiple of any block size.
     const std::size_t frames = kSignalFrames + static_cast<std::size_t>(blockSize);
-    Noise noise;
+    std::minstd_rand noise;
     for (std::size_t n = 0; n < frames; ++n) {
         const auto tone = static_cast<float>(0.125 * std::sin(2.0 * 3.14159265358979 * 220.0 * n / sampleRate));
-        signalLeft_.push_back(0.125f * noise.next() + tone);
-        signalRight_.push_back(0.125f * noise.next() + tone);
+        signalLeft_.push_back(0.125f * nextNoise(noise) + tone);
+        signalRight_.push_back(0.125f * nextNoise(noise) + tone);
     }
-    for (int n = 0; n < blockSize; ++n) loud_.push_back(noise.next());
+    for (int n = 0; n < blockSize; ++n) loud_.push_back(nextNoise(noise));
     silence_.assign(static_cast<std::size_t>(blockSize), 0.0f);
     outLeft_.resize(static_cast<std::size_t>(blockSize));
     outRight_.resize(static_cast<std::size_t>(blockSize));
