@@ -151,7 +151,7 @@ inline constexpr int kAboutDisplay[4] = {0, 0, 870, 85};
 inline constexpr int kModeSwitchPositions = 2;
 
 inline constexpr const BitmapSpec* findBitmapSpec(int id) {
-    for (const BitmapSpec& spec : kBitmapSpecs)
-        if (spec.id == id) return &spec;
+    for (const BitmapSpec& shape : kBitmapSpecs)
+        if (shape.id == id) return &shape;
     return nullptr;
 }

@@ -29,10 +29,10 @@ class InPlaceGraph : public ::testing::Test {
     filter = new MarkingFilter;
     filter->NonDelegatingQueryInterface(IID_IBaseFilter, filterInterface.PutVoid());
   }
-  void Build(const WavSpec& spec = kStereo16, DWORD seconds = 3,
+  void Build(const WavSpec& shape = kStereo16, DWORD seconds = 3,
              AudioGraph::Pace pace = AudioGraph::Pace::AsFastAsPossible) {
-    input = MakeSignal(spec, spec.sampleRate * seconds);
-    wav = std::make_unique<TempWav>(spec, input);
+    input = MakeSignal(shape, shape.sampleRate * seconds);
+    wav = std::make_unique<TempWav>(shape, input);
     ASSERT_EQ(S_OK, graph.Build(filterInterface.Get(), wav->Path(), pace));
   }
 

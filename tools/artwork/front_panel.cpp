@@ -25,9 +25,9 @@ struct Box {
 };
 
 Box boxOf(const LayoutRow& r) {
-    const BitmapSpec* spec = findBitmapSpec(r.bitmap);
-    if (!spec) return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
-    return {float(r.left), float(r.top), float(r.left + spec->width), float(r.top + spec->height / spec->frames)};
+    const BitmapSpec* shape = findBitmapSpec(r.bitmap);
+    if (!shape) return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
+    return {float(r.left), float(r.top), float(r.left + shape->width), float(r.top + shape->height / shape->frames)};
 }
 
 // A group title on the top row with engraved rules reaching out to both ends.

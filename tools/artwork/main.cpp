@@ -21,13 +21,13 @@ const LayoutRow* rowOfBitmap(int id) {
     return nullptr;
 }
 
-Canvas drawBitmap(const BitmapSpec& spec, const Canvas& front, const style::Fonts& fonts) {
-    if (spec.id == kBmpFrontPanel) return front;
-    if (spec.id == kBmpRearPanel) return drawRearPanel(fonts);
-    const LayoutRow* row = rowOfBitmap(spec.id);
-    const int frameHeight = spec.height / spec.frames;
-    const Canvas ground = front.crop(row ? row->left : 0, row ? row->top : 0, spec.width, frameHeight);
-    switch (spec.id) {
+Canvas drawBitmap(const BitmapSpec& shape, const Canvas& front, const style::Fonts& fonts) {
+    if (shape.id == kBmpFrontPanel) return front;
+    if (shape.id == kBmpRearPanel) return drawRearPanel(fonts);
+    const LayoutRow* row = rowOfBitmap(shape.id);
+    const int frameHeight = shape.height / shape.frames;
+    const Canvas ground = front.crop(row ? row->left : 0, row ? row->top : 0, shape.width, frameHeight);
+    switch (shape.id) {
     case kBmpModeSwitch:
         return slideSwitchStrip(ground);
     case kBmpStepDown:
@@ -35,25 +35,25 @@ Canvas drawBitmap(const BitmapSpec& spec, const Canvas& front, const style::Font
     case kBmpStepUp:
         return stepperStrip(ground, true);
     case kBmpMeter:
-        return meterStrip(ground, spec.frames);
+        return meterStrip(ground, shape.frames);
     case kBmpDigit1:
     case kBmpDigit2:
     case kBmpDigit3:
     case kBmpDigit4:
-        return digitStrip(ground, spec.frames);
+        return digitStrip(ground, shape.frames);
     case kBmpLamps:
         return modeLampStrip(ground);
     case kBmpBypassLamp:
-        return lampStrip(ground, spec.frames, style::kLampRed);
+        return lampStrip(ground, shape.frames, style::kLampRed);
     case kBmpOscLamp:
-        return lampStrip(ground, spec.frames, style::kLampAmber);
+        return lampStrip(ground, shape.frames, style::kLampAmber);
     case kBmpPower:
         return buttonStrip(ground, style::kLampGreen);
     default:
         break;
     }
-    if (spec.frames == 2) return buttonStrip(ground, style::kLampRed);
-    return knobStrip(ground, spec.frames);
+    if (shape.frames == 2) return buttonStrip(ground, style::kLampRed);
+    return knobStrip(ground, shape.frames);
 }
 
 }  // namespace
@@ -71,16 +71,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Canvas front = drawFrontPanel(fonts);
-    for (const BitmapSpec& spec : kBitmapSpecs) {
-        const Canvas image = drawBitmap(spec, front, fonts);
-        if (image.width() != spec.width || image.height() != spec.height) {
-            std::fprintf(stderr, "bitmap %d came out %d by %d\n", spec.id, image.width(), image.height());
+    for (const BitmapSpec& shape : kBitmapSpecs) {
+        const Canvas image = drawBitmap(shape, front, fonts);
+        if (image.width() != shape.width || image.height() != shape.height) {
+            std::fprintf(stderr, "bitmap %d came out %d by %d\n", shape.id, image.width(), image.height());
             return 1;
         }
-        const std::string name = "/bitmap" + std::to_string(spec.id);
-        const bool ok = spec.trueColour ? writeBmp24(out + name + ".bmp", image) : writeBmp8(out + name + ".bmp", image);
+        const std::string name = "/bitmap" + std::to_string(shape.id);
+        const bool ok = shape.trueColour ? writeBmp24(out + name + ".bmp", image) : writeBmp8(out + name + ".bmp", image);
         if (!ok || (!preview.empty() && !writePreviewPng(preview + name + ".png", image))) {
-            std::fprintf(stderr, "cannot write bitmap %d\n", spec.id);
+            std::fprintf(stderr, "cannot write bitmap %d\n", shape.id);
             return 1;
         }
     }

@@ -116,8 +116,8 @@ const std::vector<OptionSpec>& optionSpecs() {
 }
 
 const OptionSpec* findSpec(const std::string& name) {
-    for (const OptionSpec& spec : optionSpecs())
-        if (name == spec.longName || (*spec.shortName && name == spec.shortName)) return &spec;
+    for (const OptionSpec& shape : optionSpecs())
+        if (name == shape.longName || (*shape.shortName && name == shape.shortName)) return &shape;
     return nullptr;
 }
 
@@ -144,18 +144,18 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         // "--name=value" carries its value inline.
         const auto equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = findSpec(name);
-        if (!spec) {
+        const OptionSpec* shape = findSpec(name);
+        if (!shape) {
             result.error = "unknown option " + name + " (see --help)";
-        } else if (!spec->handler) {
+        } else if (!shape->handler) {
             if (equals != std::string::npos)
                 result.error = name + " takes no value";
             else
-                spec->flag(o);
+                shape->flag(o);
         } else if (equals != std::string::npos) {
-            result.error = spec->handler(o, name, arg.substr(equals + 1));
+            result.error = shape->handler(o, name, arg.substr(equals + 1));
         } else if (k + 1 < args.size()) {
-            result.error = spec->handler(o, name, args[++k]);
+            result.error = shape->handler(o, name, args[++k]);
         } else {
             result.error = name + " needs a value";
         }

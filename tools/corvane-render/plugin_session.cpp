@@ -58,25 +58,25 @@ std::string PluginSession::programName(int program) {
 
 std::string PluginSession::parameterName(int index) { return parameterNames_.at(static_cast<std::size_t>(index)); }
 
-int PluginSession::findProgram(const std::string& spec, std::string& error) {
-    if (isNumber(spec)) {
-        const int program = parseIndex(spec, numPrograms());
+int PluginSession::findProgram(const std::string& shape, std::string& error) {
+    if (isNumber(shape)) {
+        const int program = parseIndex(shape, numPrograms());
         if (program < 0)
-            error = "there is no program " + spec + " (programs are 0 to " + std::to_string(numPrograms() - 1) + ")";
+            error = "there is no program " + shape + " (programs are 0 to " + std::to_string(numPrograms() - 1) + ")";
         return program;
     }
     for (int p = 0; p < numPrograms(); ++p)
-        if (strcasecmp(programName(p).c_str(), spec.c_str()) == 0) return p;
-    error = "unknown program \"" + spec + "\" (--list shows the programs)";
+        if (strcasecmp(programName(p).c_str(), shape.c_str()) == 0) return p;
+    error = "unknown program \"" + shape + "\" (--list shows the programs)";
     return -1;
 }
 
 void PluginSession::setProgram(int program) { host_.dispatch(vst2::effSetProgram, 0, program); }
 
-int PluginSession::findParameter(const std::string& spec) const {
-    if (isNumber(spec)) return parseIndex(spec, numParameters());
+int PluginSession::findParameter(const std::string& shape) const {
+    if (isNumber(shape)) return parseIndex(shape, numParameters());
     for (std::size_t i = 0; i < parameterNames_.size(); ++i)
-        if (strcasecmp(parameterNames_[i].c_str(), spec.c_str()) == 0) return static_cast<int>(i);
+        if (strcasecmp(parameterNames_[i].c_str(), shape.c_str()) == 0) return static_cast<int>(i);
     return -1;
 }
 

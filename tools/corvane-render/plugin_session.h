@@ -26,7 +26,7 @@ public:
     std::string parameterName(int index);
 
     // A program by number or by name (case-insensitive); -1 with error set when there is none.
-    int findProgram(const std::string& spec, std::string& error);
+    int findProgram(const std::string& shape, std::string& error);
     void setProgram(int program);
     // Sets a parameter by name (case-insensitive) or index; false with error set when the
     // name is unknown or a switch is given a value other than 0 or 1.
@@ -39,7 +39,7 @@ public:
     hostkit::Host& host() { return host_; }
 
 private:
-    int findParameter(const std::string& spec) const;
+    int findParameter(const std::string& shape) const;
     hostkit::Host host_;
     std::vector<std::string> parameterNames_;
 };

@@ -276,8 +276,8 @@ TEST_F(Automation, MovesOnThePluginsSideReachTheApplicationAsCaptureGestures) {
 TEST_F(Automation, EnvelopesReachThePluginBeforeTheRightBufferInARunningGraph) {
   dshowtest::ArmWatchdog(60);
   dshowtest::ComScope com;
-  const dshowtest::WavSpec spec{WAVE_FORMAT_IEEE_FLOAT, 2, 44100, 32};
-  dshowtest::TempWav wav(spec, dshowtest::MakeSignal(spec, 44100 * 3));
+  const dshowtest::WavSpec shape{WAVE_FORMAT_IEEE_FLOAT, 2, 44100, 32};
+  dshowtest::TempWav wav(shape, dshowtest::MakeSignal(shape, 44100 * 3));
   MP_ENVELOPE_SEGMENT segments[] = {Segment(0, 3 * kSecond / 2, 0, 0.5f), Segment(0, 5 * kSecond / 2, 0, 0.75f)};
   filter->AddEnvelope(1, 2, segments);
   {

@@ -25,7 +25,7 @@ using dshowtest::WavSpec;
 
 struct FormatCase {
   const char* name;
-  WavSpec spec;
+  WavSpec shape;
 };
 
 // Corvane run directly by a plug-in host, the stream's samples as the
@@ -34,19 +34,19 @@ struct FormatCase {
 // before it and suspended after it, as the filter does.
 class DirectRender {
  public:
-  explicit DirectRender(const WavSpec& spec) : spec(spec) {
+  explicit DirectRender(const WavSpec& shape) : shape(shape) {
     host.Load(filtertest::CorvanePath().c_str());
     EXPECT_TRUE(host.IsLoaded());
-    host.SetStreamFormat(1, static_cast<std::int32_t>(spec.sampleRate), ambrel::AdapterFilter::kBlockSize);
+    host.SetStreamFormat(1, static_cast<std::int32_t>(shape.sampleRate), ambrel::AdapterFilter::kBlockSize);
   }
 
   void Render(const std::vector<BYTE>& input, const std::vector<long>& sizes) {
-    const std::size_t frames = input.size() / spec.BlockAlign();
+    const std::size_t frames = input.size() / shape.BlockAlign();
     left.assign(frames, 0.0f);
     right.assign(frames, 0.0f);
-    for (std::size_t i = 0; i < frames * spec.channels; ++i) {
+    for (std::size_t i = 0; i < frames * shape.channels; ++i) {
       const float value = InputSample(input, i);
-      if (spec.channels == 1) {
+      if (shape.channels == 1) {
         left[i] = right[i] = value;
       } else {
         (i % 2 ? right : left)[i / 2] = value;
@@ -55,7 +55,7 @@ class DirectRender {
     host.Resume();
     std::size_t at = 0;
     for (long bytes : sizes) {
-      const auto count = static_cast<std::int32_t>(bytes / spec.BlockAlign());
+      const auto count = static_cast<std::int32_t>(bytes / shape.BlockAlign());
       float* channels[2] = {left.data() + at, right.data() + at};
       host.Process(channels, channels, count, nullptr);
       at += count;
@@ -68,7 +68,7 @@ class DirectRender {
 
  private:
   float InputSample(const std::vector<BYTE>& input, std::size_t i) const {
-    if (spec.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
+    if (shape.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
       float value;
       std::memcpy(&value, &input[i * 4], 4);
       return value;
@@ -78,20 +78,20 @@ class DirectRender {
     return sample / 32768.0f;
   }
 
-  WavSpec spec;
+  WavSpec shape;
   ambrel::PluginHost host{nullptr};
 };
 
 // The captured output equals the direct render: float stereo bit for bit,
 // float mono as the mean of the two channels, PCM within its quantisation.
-void ExpectSameAudio(const WavSpec& spec, const DirectRender& direct, const std::vector<BYTE>& output) {
+void ExpectSameAudio(const WavSpec& shape, const DirectRender& direct, const std::vector<BYTE>& output) {
   const std::size_t frames = direct.left.size();
   const std::vector<float>& left = direct.left;
   const std::vector<float>& right = direct.right;
-  if (spec.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
+  if (shape.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
     const std::vector<float> rendered = filtertest::FromBytes<float>(output);
     for (std::size_t i = 0; i < frames; ++i) {
-      if (spec.channels == 2) {
+      if (shape.channels == 2) {
         ASSERT_EQ(0, std::memcmp(&left[i], &rendered[2 * i], 4)) << i;
         ASSERT_EQ(0, std::memcmp(&right[i], &rendered[2 * i + 1], 4)) << i;
       } else {
@@ -104,7 +104,7 @@ void ExpectSameAudio(const WavSpec& spec, const DirectRender& direct, const std:
   auto expected = [](float value) { return std::clamp(value * 32768.0f, -32768.0f, 32767.0f); };
   int saturated = 0;
   for (std::size_t i = 0; i < frames; ++i) {
-    if (spec.channels == 2) {
+    if (shape.channels == 2) {
       ASSERT_NEAR(expected(left[i]), rendered[2 * i], 1.0) << i;
       ASSERT_NEAR(expected(right[i]), rendered[2 * i + 1], 1.0) << i;
     } else {
@@ -123,9 +123,9 @@ class CorvaneGraph : public ::testing::TestWithParam<FormatCase> {
 };
 
 TEST_P(CorvaneGraph, RendersAsCorvaneDoesDirectlyAndAgainAfterSeekingBack) {
-  const WavSpec spec = GetParam().spec;
-  const std::vector<BYTE> input = dshowtest::MakeSignal(spec, spec.sampleRate * 2);
-  dshowtest::TempWav wav(spec, input);
+  const WavSpec shape = GetParam().shape;
+  const std::vector<BYTE> input = dshowtest::MakeSignal(shape, shape.sampleRate * 2);
+  dshowtest::TempWav wav(shape, input);
   dshowtest::AmbrelLibrary ambrel;
   ASSERT_TRUE(ambrel.Loaded());
   ComPtr<IBaseFilter> filter;
@@ -137,16 +137,16 @@ TEST_P(CorvaneGraph, RendersAsCorvaneDoesDirectlyAndAgainAfterSeekingBack) {
   const std::vector<BYTE> output = graph.TakeCaptured();
   ASSERT_EQ(input.size(), output.size());
   ASSERT_NE(input, output);  // Corvane ran
-  DirectRender direct(spec);
+  DirectRender direct(shape);
   direct.Render(input, sizes);
-  ExpectSameAudio(spec, direct, output);
+  ExpectSameAudio(shape, direct, output);
 
   ASSERT_EQ(S_OK, graph.Stop());
   ASSERT_EQ(S_OK, graph.SeekTo(0));
   ASSERT_EQ(S_OK, graph.RunToCompletion());
   const std::vector<long> rerunSizes = graph.SampleSizes();
   direct.Render(input, rerunSizes);
-  ExpectSameAudio(spec, direct, graph.TakeCaptured());
+  ExpectSameAudio(shape, direct, graph.TakeCaptured());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CorvaneGraph,

@@ -7,16 +7,16 @@
 #include "plugin/resources/bitmap_resources.h"
 
 TEST(PanelBitmaps, EveryBitmapHasItsSizeFramesAndDepth) {
-    for (const BitmapSpec& spec : kBitmapSpecs) {
+    for (const BitmapSpec& shape : kBitmapSpecs) {
         const std::uint8_t* data = nullptr;
         std::size_t size = 0;
-        ASSERT_TRUE(corvaneBitmapResource(spec.id, &data, &size)) << spec.id;
+        ASSERT_TRUE(corvaneBitmapResource(shape.id, &data, &size)) << shape.id;
         PixelBuffer image;
-        ASSERT_TRUE(decodeDib(data, size, image)) << spec.id;
-        EXPECT_EQ(image.width, spec.width) << spec.id;
-        EXPECT_EQ(image.height, spec.height) << spec.id;
-        EXPECT_EQ(spec.height % spec.frames, 0) << spec.id;
-        EXPECT_EQ(data[14], spec.trueColour ? 24 : 8) << spec.id;  // bits per pixel
+        ASSERT_TRUE(decodeDib(data, size, image)) << shape.id;
+        EXPECT_EQ(image.width, shape.width) << shape.id;
+        EXPECT_EQ(image.height, shape.height) << shape.id;
+        EXPECT_EQ(shape.height % shape.frames, 0) << shape.id;
+        EXPECT_EQ(data[14], shape.trueColour ? 24 : 8) << shape.id;  // bits per pixel
     }
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;

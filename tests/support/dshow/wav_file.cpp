@@ -8,12 +8,12 @@
 
 namespace dshowtest {
 
-std::vector<BYTE> MakeSignal(const WavSpec& spec, DWORD frames) {
-  std::vector<BYTE> data(static_cast<size_t>(frames) * spec.BlockAlign());
+std::vector<BYTE> MakeSignal(const WavSpec& shape, DWORD frames) {
+  std::vector<BYTE> data(static_cast<size_t>(frames) * shape.BlockAlign());
   uint32_t state = 0x12345678u;
-  for (size_t i = 0; i < static_cast<size_t>(frames) * spec.channels; ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(frames) * shape.channels; ++i) {
     state = state * 1664525u + 1013904223u;  // any pattern that differs everywhere
-    if (spec.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
+    if (shape.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
       float value = static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
       std::memcpy(&data[i * 4], &value, 4);
     } else {
@@ -39,8 +39,8 @@ std::wstring FreshTempPath() {
 
 }  // namespace
 
-TempWav::TempWav(const WavSpec& spec, const std::vector<BYTE>& data) : path(FreshTempPath()) {
-  const bool isFloat = spec.formatTag == WAVE_FORMAT_IEEE_FLOAT;
+TempWav::TempWav(const WavSpec& shape, const std::vector<BYTE>& data) : path(FreshTempPath()) {
+  const bool isFloat = shape.formatTag == WAVE_FORMAT_IEEE_FLOAT;
   const uint32_t formatBytes = isFloat ? 18 : 16;
   const uint32_t factBytes = isFloat ? 12 : 0;
   const uint32_t dataBytes = static_cast<uint32_t>(data.size());
@@ -49,17 +49,17 @@ TempWav::TempWav(const WavSpec& spec, const std::vector<BYTE>& data) : path(Fres
   Put32(out, 4 + 8 + formatBytes + factBytes + 8 + dataBytes);
   out.write("WAVEfmt ", 8);
   Put32(out, formatBytes);
-  Put16(out, spec.formatTag);
-  Put16(out, spec.channels);
-  Put32(out, spec.sampleRate);
-  Put32(out, spec.sampleRate * spec.BlockAlign());
-  Put16(out, spec.BlockAlign());
-  Put16(out, spec.bitsPerSample);
+  Put16(out, shape.formatTag);
+  Put16(out, shape.channels);
+  Put32(out, shape.sampleRate);
+  Put32(out, shape.sampleRate * shape.BlockAlign());
+  Put16(out, shape.BlockAlign());
+  Put16(out, shape.bitsPerSample);
   if (isFloat) {
     Put16(out, 0);
     out.write("fact", 4);
     Put32(out, 4);
-    Put32(out, dataBytes / spec.BlockAlign());
+    Put32(out, dataBytes / shape.BlockAlign());
   }
   out.write("data", 4);
   Put32(out, dataBytes);

@@ -18,13 +18,13 @@ struct WavSpec {
 };
 
 // `frames` frames of a signal that differs in every sample and channel.
-std::vector<BYTE> MakeSignal(const WavSpec& spec, DWORD frames);
+std::vector<BYTE> MakeSignal(const WavSpec& shape, DWORD frames);
 
 // Writes a WAV file (a fact chunk for float) to a fresh file in the temporary
 // folder and returns its path; the file is removed when the value goes.
 class TempWav {
  public:
-  TempWav(const WavSpec& spec, const std::vector<BYTE>& data);
+  TempWav(const WavSpec& shape, const std::vector<BYTE>& data);
   ~TempWav();
   TempWav(const TempWav&) = delete;
   TempWav& operator=(const TempWav&) = delete;
