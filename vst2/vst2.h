@@ -257,6 +257,12 @@ struct VstEvents {
     VstEvent* events[2];
 };
 
+// The list's event pointers: numEvents of them, however many the declaration
+// shows (indexing the declared array past its two entries is undefined).
+inline VstEvent* const* eventPointers(const VstEvents& list) {
+    return reinterpret_cast<VstEvent* const*>(reinterpret_cast<const char*>(&list) + offsetof(VstEvents, events));
+}
+
 struct VstParameterProperties {
     float stepFloat;
     float smallStepFloat;

@@ -28,14 +28,16 @@ void PutFloat(std::vector<std::uint8_t>& out, float value) {
 // Reads exactly `size` bytes into `out`, which grows only as data arrives.
 StateReadStatus ReadBlock(StateSource& source, std::uint64_t size, std::vector<std::uint8_t>& out) {
   out.clear();
+  // Read into one piece and keep what arrived: memory grows only with the
+  // bytes the stream really has, whatever size the entry claims, and a
+  // stream that hands out a few bytes per read costs no more than that.
+  std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size)));
   while (out.size() < size) {
-    const auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(kReadPiece, size - out.size()));
-    const std::size_t had = out.size();
-    out.resize(had + want);
+    const auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(piece.size(), size - out.size()));
     std::uint32_t got = 0;
-    if (!source.Read(out.data() + had, want, got)) return StateReadStatus::streamError;
+    if (!source.Read(piece.data(), want, got)) return StateReadStatus::streamError;
     if (got == 0 || got > want) return StateReadStatus::invalid;
-    out.resize(had + got);
+    out.insert(out.end(), piece.begin(), piece.begin() + got);
   }
   return StateReadStatus::ok;
 }

@@ -94,17 +94,18 @@ void PluginHost::ProcessFixedBlocks(float** inputs, float** outputs, std::int32_
 void PluginHost::CollectBlockEvents(vst2::VstEvents* events, int& next, int pos, int remaining) {
     blockEvents.numEvents = 0;
     const int total = events ? events->numEvents : 0;
+    vst2::VstEvent* const* list = events ? vst2::eventPointers(*events) : nullptr;
     auto append = [this](vst2::VstEvent* event) {
         if (blockEvents.numEvents < kMaxBlockEvents) blockEvents.events[blockEvents.numEvents++] = event;
     };
-    for (; next < total && events->events[next]->deltaFrames < pos; ++next) {
-        events->events[next]->deltaFrames %= kFixedBlock;
-        append(events->events[next]);
+    for (; next < total && list[next]->deltaFrames < pos; ++next) {
+        list[next]->deltaFrames %= kFixedBlock;
+        append(list[next]);
     }
     if (remaining > 0 && remaining < kFixedBlock) {
         for (; next < total; ++next) {
-            events->events[next]->deltaFrames = kFixedBlock - 1;
-            append(events->events[next]);
+            list[next]->deltaFrames = kFixedBlock - 1;
+            append(list[next]);
         }
     }
 }

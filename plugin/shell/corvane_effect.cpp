@@ -86,8 +86,7 @@ bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameter
 }
 
 vst2::Int32 CorvaneEffect::processEvents(vst2::VstEvents* events) {
-    // The list runs past the two entries its declaration shows.
-    vst2::VstEvent* const* list = events->events;
+    vst2::VstEvent* const* list = vst2::eventPointers(*events);
     for (vst2::Int32 i = 0; i < events->numEvents; ++i) {
         const vst2::VstEvent* event = list[i];
         if (!event || event->type != vst2::kVstMidiType) continue;
