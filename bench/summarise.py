@@ -51,7 +51,7 @@ def main(path):
         elif r["name"].startswith("BM_WorstBlock"):
             worst[(a["program"], a["automated"])] = r
 
-    print("| # | program | 64 | 512 | 4096 | 64 vs 512 | 96 kHz, 512 | silence tail | tail vs signal |")
+    print("| # | program | 64 | 512 | 4096 | time per frame, 64 / 512 | 96 kHz, 512 | silence tail | time per frame, tail / signal |")
     print("|---|---|---|---|---|---|---|---|---|")
     below = []
     for p in sorted(names):
@@ -60,8 +60,8 @@ def main(path):
         t = factor(tail[p], 512, 44100, "cpu_time")
         if f[512] < 1000:
             below.append(p)
-        print(f"| {p} | {names[p]} | {f[64]:.0f} | {f[512]:.0f} | {f[4096]:.0f} | {f[512] / f[64]:.2f}x slower "
-              f"| {hi:.0f} | {t:.0f} | {f[512] / t:.2f}x slower |")
+        print(f"| {p} | {names[p]} | {f[64]:.0f} | {f[512]:.0f} | {f[4096]:.0f} | {f[512] / f[64]:.2f} "
+              f"| {hi:.0f} | {t:.0f} | {f[512] / t:.2f} |")
     print()
     print(f"Programs below 1000x at block 512: {below or 'none'}")
     print()
