@@ -12,6 +12,21 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+// The visible popup menu of this thread: ctest runs other test programs side
+// by side, and their menus are on the same desktop.
+HWND OwnMenuWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            if (ClassOf(window) != "#32768" || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 std::vector<std::string> MenuItems(HMENU menu) {
     std::vector<std::string> items;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -53,8 +68,8 @@ void CALLBACK ModalDriver::Poll(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void ModalDriver::PollMenu() {
-    HWND menuWindow = FindWindowA("#32768", nullptr);
-    if (!menuWindow || !IsWindowVisible(menuWindow)) {
+    HWND menuWindow = OwnMenuWindow();
+    if (!menuWindow) {
         handledMenu = nullptr;
         return;
     }

@@ -195,6 +195,7 @@ TEST_F(PropertyPageTest, ProgramMenuMakesTheChosenProgramCurrent) {
     driver.AnswerMenu(5);
     frame->ClickPanel(400);
     ASSERT_EQ(driver.Menus().size(), 1u);
+    ASSERT_EQ(driver.Menus()[0].size(), 16u);
     const std::string fifth = driver.Menus()[0][4];
     EXPECT_FALSE(fifth.empty());
     EXPECT_NE(fifth, driver.Menus()[0][0]);
@@ -212,6 +213,7 @@ TEST_F(PropertyPageTest, RenameTakesAtMost23CharactersAndIgnoresEscape) {
     EXPECT_EQ(CurrentProgramName(), "A name far longer than ");
     frame->ClickPanel(400);  // the program menu shows the new name
     ASSERT_FALSE(driver.Menus().empty());
+    ASSERT_FALSE(driver.Menus().back().empty());
     EXPECT_EQ(driver.Menus().back()[0], "A name far longer than ");
 }
 
