@@ -17,7 +17,6 @@ using namespace style;
 
 constexpr int kStripWidth = 863;
 constexpr int kStripHeight = 25;
-constexpr int kCheek = 12;
 // Click zones of the strip (both ends included) and where the page writes
 // the program's name in black.
 constexpr float kFileLeft = 311, kFileRight = 332;
@@ -54,13 +53,7 @@ void triangleDown(Canvas& c, float cx, float cy, float half, Colour colour) {
 
 Canvas drawStrip(const Fonts& f) {
     Canvas c(kStripWidth, kStripHeight);
-    hammertone(c, kCheek, 0, kStripWidth - kCheek, kStripHeight, kFaceplate, 29);
-    walnut(c, 0, 0, kCheek, kStripHeight, 7);
-    walnut(c, kStripWidth - kCheek, 0, kStripWidth, kStripHeight, 11);
-    c.line(kCheek, 0.5f, kStripWidth - kCheek, 0.5f, 1.0f, rgb(0x6b6e66), 0.8f);
-    c.line(kCheek, 24.5f, kStripWidth - kCheek, 24.5f, 1.0f, rgb(0x000000), 0.8f);
-    c.line(kCheek + 0.5f, 0, kCheek + 0.5f, kStripHeight, 1.0f, rgb(0x000000), 0.5f);
-    c.line(kStripWidth - kCheek - 0.5f, 0, kStripWidth - kCheek - 0.5f, kStripHeight, 1.0f, rgb(0x000000), 0.5f);
+    casing(c, 29, 7, 11, 0.8f);
     screw(c, 22, 12.5f, 0.9f);
     screw(c, 841, 12.5f, 2.3f);
 

@@ -9,7 +9,6 @@ using namespace style;
 
 constexpr int kWidth = 870;
 constexpr int kHeight = 85;
-constexpr int kCheek = 12;  // walnut side cheeks
 constexpr float kPi = 3.14159265f;
 
 const LayoutRow& row(int tag, ViewKind kind) {
@@ -87,14 +86,7 @@ void nameplate(Canvas& c, const Fonts& f, const Box& b) {
 
 Canvas drawFrontPanel(const Fonts& f) {
     Canvas c(kWidth, kHeight);
-    hammertone(c, kCheek, 0, kWidth - kCheek, kHeight, kFaceplate, 17);
-    walnut(c, 0, 0, kCheek, kHeight, 3);
-    walnut(c, kWidth - kCheek, 0, kWidth, kHeight, 5);
-    // Bevels: light along the top edge, shadow along the bottom.
-    c.line(kCheek, 0.5f, kWidth - kCheek, 0.5f, 1.0f, rgb(0x6b6e66), 0.8f);
-    c.line(kCheek, 84.5f, kWidth - kCheek, 84.5f, 1.0f, rgb(0x000000), 0.7f);
-    c.line(kCheek + 0.5f, 0, kCheek + 0.5f, kHeight, 1.0f, rgb(0x000000), 0.5f);
-    c.line(kWidth - kCheek - 0.5f, 0, kWidth - kCheek - 0.5f, kHeight, 1.0f, rgb(0x000000), 0.5f);
+    casing(c, 17, 3, 5, 0.7f);
     screw(c, 22, 8, 0.6f);
     screw(c, 22, 77, 2.1f);
     screw(c, 851, 77, 1.2f);

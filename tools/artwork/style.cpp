@@ -76,4 +76,17 @@ void jewelLamp(Canvas& c, float cx, float cy, float r, Colour lit, float brightn
     c.fillCircle(cx - r * 0.35f, cy - r * 0.4f, r * 0.32f, solid(rgb(0xffffff)), 0.28f + 0.3f * brightness, 0.3f);
 }
 
+void casing(Canvas& c, int faceSeed, int leftSeed, int rightSeed, float bottomShadow) {
+    constexpr int kCheek = 12;
+    const int w = c.width(), h = c.height();
+    hammertone(c, kCheek, 0, w - kCheek, h, kFaceplate, faceSeed);
+    walnut(c, 0, 0, kCheek, h, leftSeed);
+    walnut(c, w - kCheek, 0, w, h, rightSeed);
+    // Bevels: light along the top edge, shadow along the bottom.
+    c.line(kCheek, 0.5f, w - kCheek, 0.5f, 1.0f, rgb(0x6b6e66), 0.8f);
+    c.line(kCheek, h - 0.5f, w - kCheek, h - 0.5f, 1.0f, rgb(0x000000), bottomShadow);
+    c.line(kCheek + 0.5f, 0, kCheek + 0.5f, h, 1.0f, rgb(0x000000), 0.5f);
+    c.line(w - kCheek - 0.5f, 0, w - kCheek - 0.5f, h, 1.0f, rgb(0x000000), 0.5f);
+}
+
 }  // namespace style

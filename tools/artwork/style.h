@@ -38,6 +38,10 @@ float smoothNoise(float x, float y, float cell, int seed);
 void hammertone(Canvas& c, int x0, int y0, int x1, int y1, Colour base, int seed);
 void walnut(Canvas& c, int x0, int y0, int x1, int y1, int seed);
 void screw(Canvas& c, float cx, float cy, float angle);
+// The unit's casing over the whole canvas: a hammertone faceplate between
+// walnut cheeks, a light top bevel, a shadowed bottom edge and dark seams at
+// the cheeks.
+void casing(Canvas& c, int faceSeed, int leftSeed, int rightSeed, float bottomShadow);
 // A round jewel lamp at brightness 0..1.
 void jewelLamp(Canvas& c, float cx, float cy, float r, Colour lit, float brightness, bool bezel);
 
