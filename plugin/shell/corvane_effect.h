@@ -50,7 +50,6 @@ public:
     bool delayClamped() const { return engine_.delayClamped(); }
 
     CorvaneEditor* corvaneEditor() const;
-    const CorvaneEngine& engine() const { return engine_; }
 
 private:
     // EngineHost: the engine's view of the host and the editor.
