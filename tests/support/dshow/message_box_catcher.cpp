@@ -21,7 +21,11 @@ MessageBoxCatcher::~MessageBoxCatcher() {
 }
 
 LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE && activeCatcher) {
+  if (code == HCBT_DESTROYWND && activeCatcher && reinterpret_cast<HWND>(wParam) == activeCatcher->openBox)
+    activeCatcher->openBox = nullptr;
+  // A box can be activated again before it closes (another program's window
+  // took the focus in between): it is recorded once.
+  if (code == HCBT_ACTIVATE && activeCatcher && reinterpret_cast<HWND>(wParam) != activeCatcher->openBox) {
     HWND box = reinterpret_cast<HWND>(wParam);
     char className[32] = {};
     GetClassNameA(box, className, sizeof className);
@@ -33,6 +37,7 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
       GetWindowTextA(box, caption, sizeof caption);
       GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
       activeCatcher->messages.push_back({caption, text});
+      activeCatcher->openBox = box;
       PostMessageA(box, WM_COMMAND, IDOK, 0);
     }
   }

@@ -32,6 +32,7 @@ class MessageBoxCatcher {
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
 
   HHOOK hook;
+  HWND openBox = nullptr;  // recorded, not yet destroyed
   std::vector<CaughtMessage> messages;
 };
 
