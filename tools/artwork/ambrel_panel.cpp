@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/artwork/bmp_file.h"
+#include "tools/artwork/generator_command.h"
 #include "tools/artwork/style.h"
 
 namespace {
@@ -107,12 +107,8 @@ Canvas drawSliderFill() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--preview PNG_FOLDER]\n", argv[0]);
-        return 2;
-    }
-    const std::string out = argv[1];
-    const std::string preview = argc == 4 ? argv[3] : "";
+    GeneratorFolders folders;
+    if (!parseGeneratorArgs(argc, argv, folders)) return 2;
     const Fonts fonts;
     if (!fonts.ok()) {
         std::fprintf(stderr, "the DejaVu fonts are missing (apt-get install fonts-dejavu-core)\n");
@@ -122,13 +118,7 @@ int main(int argc, char** argv) {
         int id;
         Canvas image;
     } bitmaps[] = {{171, drawStrip(fonts)}, {157, drawRow(false)}, {158, drawRow(true)}, {159, drawSliderFill()}};
-    for (const auto& bitmap : bitmaps) {
-        const std::string name = "/bitmap" + std::to_string(bitmap.id);
-        if (!writeBmp24(out + name + ".bmp", bitmap.image) ||
-            (!preview.empty() && !writePreviewPng(preview + name + ".png", bitmap.image))) {
-            std::fprintf(stderr, "cannot write bitmap %d\n", bitmap.id);
-            return 1;
-        }
-    }
+    for (const auto& bitmap : bitmaps)
+        if (!writeBitmap(folders, bitmap.id, bitmap.image, true)) return 1;
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "plugin/editor/panel_layout.h"
-#include "tools/artwork/bmp_file.h"
+#include "tools/artwork/generator_command.h"
 #include "tools/artwork/control_art.h"
 #include "tools/artwork/panels.h"
 #include "tools/artwork/style.h"
@@ -59,12 +59,8 @@ Canvas drawBitmap(const BitmapSpec& shape, const Canvas& front, const style::Fon
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--preview PNG_FOLDER]\n", argv[0]);
-        return 2;
-    }
-    const std::string out = argv[1];
-    const std::string preview = argc == 4 ? argv[3] : "";
+    GeneratorFolders folders;
+    if (!parseGeneratorArgs(argc, argv, folders)) return 2;
     const style::Fonts fonts;
     if (!fonts.ok()) {
         std::fprintf(stderr, "the DejaVu fonts are missing (apt-get install fonts-dejavu-core)\n");
@@ -77,12 +73,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bitmap %d came out %d by %d\n", shape.id, image.width(), image.height());
             return 1;
         }
-        const std::string name = "/bitmap" + std::to_string(shape.id);
-        const bool ok = shape.trueColour ? writeBmp24(out + name + ".bmp", image) : writeBmp8(out + name + ".bmp", image);
-        if (!ok || (!preview.empty() && !writePreviewPng(preview + name + ".png", image))) {
-            std::fprintf(stderr, "cannot write bitmap %d\n", shape.id);
-            return 1;
-        }
+        if (!writeBitmap(folders, shape.id, image, shape.trueColour)) return 1;
     }
     return 0;
 }
