@@ -100,7 +100,7 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
             view->setValue(fx.getParameter(row.tag));
             break;
         case ViewKind::DragStrip:
-            view->setValue(std::sqrt(fx.getParameter(kDlyTime)));
+            view->setValue(stripValue());
             break;
         default:
             view->setValue(row.tag == kTagBypassLamp ? 1.0f - fx.getParameter(kPower) : 0.0f);
@@ -164,11 +164,17 @@ void CorvaneEditor::setBothStrips(float value) {
     echo(kTagTempoStrip, value);
 }
 
+// A click on a strip sends its value before any movement, so the strips
+// always hold the value of the current mode: the tempo in clock mode, the
+// delay time otherwise.
+float CorvaneEditor::stripValue() const {
+    CorvaneEffect& fx = corvane();
+    return fx.getParameter(kDlyClk) != 0.0f ? std::sqrt(fx.getTempo() / 400.0f) : std::sqrt(fx.getParameter(kDlyTime));
+}
+
 void CorvaneEditor::updateDelayStrips() {
     PanelUse use(*this);
-    CorvaneEffect& fx = corvane();
-    setBothStrips(fx.getParameter(kDlyClk) != 0.0f ? std::sqrt(fx.getTempo() / 400.0f)
-                                                   : std::sqrt(fx.getParameter(kDlyTime)));
+    setBothStrips(stripValue());
 }
 
 void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
@@ -179,7 +185,7 @@ void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
     case kDlyClk:
         fx.setParameterAutomated(kDlyClk, value);
         c->update(context);
-        setBothStrips(value == 0.0f ? std::sqrt(fx.getParameter(kDlyTime)) : std::sqrt(fx.getTempo() / 400.0f));
+        setBothStrips(stripValue());  // the mode the effect kept: it refuses the 0.5 of a Control-click
         break;
     case kTagNumStepper:
     case kTagDenStepper:
@@ -209,7 +215,7 @@ void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
 void CorvaneEditor::dragStripChanged(CDrawContext* context, CControl* strip) {
     CorvaneEffect& fx = corvane();
     if (fx.getParameter(kRptInf) != 0.0f) {
-        strip->setValue(std::pow(fx.getParameter(kDlyTime), 0.5f));  // refused while the loop is frozen
+        strip->setValue(stripValue());  // refused while the loop is frozen
         return;
     }
     const float value = strip->getValue();

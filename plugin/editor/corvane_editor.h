@@ -65,6 +65,7 @@ private:
 
     CorvaneEffect& corvane() const;
     void echo(int tag, float value);
+    float stripValue() const;
     void setBothStrips(float value);
     void dragStripChanged(CDrawContext* context, CControl* strip);
     CControl* createView(const LayoutRow& row, CBitmap* bitmap);

@@ -146,6 +146,52 @@ TEST_F(PanelTest, DragStripsInClockModeSetTheTempo) {
     EXPECT_EQ(control(kTagDelayStrip)->getValue(), strip);
 }
 
+// A click on a strip sends the strip's value once without any movement, so
+// the strips must hold the value of the current mode whenever a click can
+// come: after opening, after a refused gesture, after a click on the switch.
+class StripClick : public EditorTest {
+protected:
+    // The panel opened in clock mode at 1/8 of a whole note, 120 BPM: 250 ms.
+    StripClick() {
+        editor->close();
+        effect->setParameter(kDlyClk, 1.0f);
+        effect->setParameter(kNum, 0.1f);
+        effect->setParameter(kDen, (5 + 0.5f) / 13);
+        editor->open(nullptr);
+    }
+
+    void expectClickChangesNothing(int tag) {
+        const float tempo = effect->getTempo();
+        const float delay = effect->getParameter(kDlyTime);
+        click(tag);
+        // The strip holds the square root of tempo / 400: its square gives the
+        // tempo back to within the float's last place.
+        EXPECT_FLOAT_EQ(effect->getTempo(), tempo) << "strip " << tag;
+        EXPECT_EQ(effect->getParameter(kDlyTime), delay) << "strip " << tag;
+    }
+};
+
+TEST_F(StripClick, OnAPanelOpenedInClockMode) {
+    expectClickChangesNothing(kTagDelayStrip);
+    expectClickChangesNothing(kTagTempoStrip);
+}
+
+TEST_F(StripClick, AfterADragRefusedInClockMode) {
+    editor->updateDelayStrips();
+    effect->setParameter(kRptInf, 1.0f);
+    drag(kTagTempoStrip, 0, -5, 3);  // the strip snaps back
+    effect->setParameter(kRptInf, 0.0f);
+    expectClickChangesNothing(kTagTempoStrip);
+}
+
+TEST_F(StripClick, AfterAControlClickOnTheSwitchInDelayMode) {
+    effect->setParameter(kDlyClk, 0.0f);
+    editor->updateDelayStrips();
+    click(kDlyClk, kLButton | kControl);  // sends 0.5, which the effect refuses
+    ASSERT_EQ(effect->getParameter(kDlyClk), 0.0f);
+    expectClickChangesNothing(kTagDelayStrip);
+}
+
 TEST_F(PanelTest, InfiniteRepeatRefusesStripsAndSteppers) {
     effect->setParameter(kDlyClk, 0.0f);
     effect->setParameter(kDlyTime, 700.5f / 3201);
