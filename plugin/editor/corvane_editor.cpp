@@ -308,7 +308,8 @@ void CorvaneEditor::setMeterLevel(float level) {
 void CorvaneEditor::idle() {
     CorvaneEffect& fx = corvane();
     const std::uint32_t now = tickCount();
-    if (fx.delayClamped() && std::int32_t(now - blinkSince.load()) >= 500) {
+    // The clamp blink belongs to the ratio digits: in delay mode they show the delay.
+    if (fx.getParameter(kDlyClk) != 0.0f && fx.delayClamped() && std::int32_t(now - blinkSince.load()) >= 500) {
         blinkSince = now;
         blinkBlank = !blinkBlank;
         updateRatioDisplay();

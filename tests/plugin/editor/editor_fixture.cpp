@@ -55,6 +55,28 @@ std::size_t EditorTest::count(int opcode) const {
 
 int EditorTest::frameOf(int tag) const { return static_cast<CFramedControl*>(control(tag))->frameIndex(); }
 
+int EditorTest::drawnFrameOf(int tag) const {
+    const auto row = std::find_if(kLayout.begin(), kLayout.end(), [tag](const LayoutRow& r) { return r.tag == tag; });
+    const CRect& r = control(tag)->getViewSize();
+    const PixelBuffer& panel = editor->getFrame()->pixels();
+    auto* bitmap = new CBitmap(row->bitmap);
+    const PixelBuffer& strip = bitmap->pixels();
+    int drawn = -1;
+    for (int frame = 0; frame < row->frames && drawn < 0; ++frame) {
+        bool same = true;
+        for (int y = 0; y < r.height() && same; ++y)
+            for (int x = 0; x < r.width() && same; ++x)
+                same = panel.at(r.left + x, r.top + y) == strip.at(x, frame * row->frameHeight + y);
+        if (same) drawn = frame;
+    }
+    bitmap->forget();
+    return drawn;
+}
+
+std::vector<int> EditorTest::drawnDigits() const {
+    return {drawnFrameOf(kTagDigit1), drawnFrameOf(kTagDigit2), drawnFrameOf(kTagDigit3), drawnFrameOf(kTagDigit4)};
+}
+
 std::vector<int> EditorTest::digits() const {
     return {frameOf(kTagDigit1), frameOf(kTagDigit2), frameOf(kTagDigit3), frameOf(kTagDigit4)};
 }

@@ -44,6 +44,10 @@ protected:
     // The frame index each digit shows (10: dark).
     std::vector<int> digits() const;
     int frameOf(int tag) const;
+    // What the panel's pixels show: the frame of the view's bitmap drawn at
+    // the view's place (-1: none of them), and the same for the four digits.
+    int drawnFrameOf(int tag) const;
+    std::vector<int> drawnDigits() const;
 
     std::unique_ptr<CorvaneEffect> effect;
     CorvaneEditor* editor = nullptr;

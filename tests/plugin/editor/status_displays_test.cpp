@@ -13,11 +13,16 @@ constexpr int D = 10;  // a dark digit
 
 float delayValue(int ms) { return (float(ms) + 0.5f) / 3201; }
 
+// Delay mode with the tape at nominal speed: the digits show the delay as set.
+void showPlainDelay(CorvaneEffect& effect) {
+    effect.setParameter(kDlyClk, 0.0f);
+    effect.setParameter(kDlyx2, 0.0f);
+    effect.setParameter(kDepth, 0.0f);
+    effect.setParameter(kManVCO, 0.5f);
+}
+
 TEST_F(StatusDisplays, DelayDigitsHideLeadingZeros) {
-    effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyx2, 0.0f);
-    effect->setParameter(kDepth, 0.0f);
-    effect->setParameter(kManVCO, 0.5f);
+    showPlainDelay(*effect);
     const struct {
         int ms;
         std::vector<int> shown;
@@ -63,6 +68,21 @@ TEST_F(StatusDisplays, ClampedClockDelayBlinksInHalfSecondPhases) {
         EXPECT_EQ(editor->blinkBlank, p.blank) << p.age;
         const std::vector<int> dark{D, D, D, D}, ratio{9, D, D, 1};
         EXPECT_EQ(digits(), p.blank ? dark : ratio) << p.age;
+    }
+}
+
+// A blink step would be drawn by its own idle and rewritten afterwards, so the
+// panel's pixels show it where the digits' values no longer do.
+TEST_F(StatusDisplays, ClampedDelayDoesNotBlinkInDelayMode) {
+    showPlainDelay(*effect);
+    effect->setParameter(kDlyTime, 1.0f);  // automation at the top: 3200 ms, clamped
+    ASSERT_TRUE(effect->delayClamped());
+    const std::vector<int> delay{3, 2, 0, 0};
+    for (int halfSecond = 1; halfSecond <= 4; ++halfSecond) {
+        editor->blinkSince = tickCount() - 500;
+        editor->idle();
+        EXPECT_EQ(drawnDigits(), delay) << "after " << halfSecond << " half seconds";
+        EXPECT_EQ(digits(), delay) << "after " << halfSecond << " half seconds";
     }
 }
 
