@@ -161,6 +161,26 @@ TEST_F(CustomControls, StepperSendsOneWhileThePointerIsOnItAndZeroAtTheEnd) {
     EXPECT_EQ(effect->getParameter(kDlyTime), 1002.5f / 3201);
 }
 
+TEST_F(CustomControls, HostReadsTheHeldStepperValueWhileThePointerIsOnIt) {
+    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(kDlyTime, 1000.5f / 3201);
+    for (int tag : {kTagNumStepper, kTagDenStepper}) {
+        const int other = tag == kTagNumStepper ? kLastDenStep : kLastNumStep;
+        std::vector<float> seen;
+        onHostCall = [&](int opcode) {
+            if (opcode != vst2::audioMasterIdle) return;
+            seen.push_back(effect->getParameter(tag));
+            EXPECT_EQ(effect->getParameter(other), 0.0f) << tag;
+        };
+        const CPoint c = centre(tag);
+        // Held on it, moved off, back on, released.
+        gesture({{c, kLButton}, {c, kLButton}, {{c.x, c.y + 40}, kLButton}, {c, kLButton}, {c, 0}});
+        onHostCall = nullptr;
+        EXPECT_EQ(seen, (std::vector<float>{1, 1, 1, 0, 1})) << tag;
+        EXPECT_EQ(effect->getParameter(tag), 0.0f) << tag;
+    }
+}
+
 TEST_F(CustomControls, SwitchRecordsTheModifierCodeOfItsClick) {
     const struct {
         int buttons, code;

@@ -21,6 +21,15 @@ void showPlainDelay(CorvaneEffect& effect) {
     effect.setParameter(kManVCO, 0.5f);
 }
 
+// Clock mode at 40 BPM with a ratio far beyond the tape: the delay is clamped.
+void clampClockDelay(CorvaneEffect& effect, int numIndex) {
+    effect.setParameter(kDlyClk, 1.0f);
+    effect.setTempoFromEditor(0.1f);
+    effect.clearTempoShown();
+    effect.setParameter(kDen, 0.0f);
+    effect.setParameter(kNum, (float(numIndex) + 0.5f) / 5);
+}
+
 TEST_F(StatusDisplays, DelayDigitsHideLeadingZeros) {
     showPlainDelay(*effect);
     const struct {
@@ -50,11 +59,7 @@ TEST_F(StatusDisplays, RatioDigitsShowNumeratorAndDenominator) {
 }
 
 TEST_F(StatusDisplays, ClampedClockDelayBlinksInHalfSecondPhases) {
-    effect->setParameter(kDlyClk, 1.0f);
-    effect->setTempoFromEditor(0.1f);  // 40 BPM: 9/1 asks for 54 s
-    effect->clearTempoShown();
-    effect->setParameter(kNum, 0.99f);
-    effect->setParameter(kDen, 0.0f);
+    clampClockDelay(*effect, 4);  // 9/1 at 40 BPM asks for 54 s
     ASSERT_TRUE(effect->delayClamped());
     EXPECT_EQ(digits(), (std::vector<int>{9, D, D, 1}));
     const std::uint32_t now = tickCount();
@@ -86,6 +91,36 @@ TEST_F(StatusDisplays, ClampedDelayDoesNotBlinkInDelayMode) {
     }
 }
 
+// A delay change restarts the blink timing, and a new clamp shows the ratio
+// at once, even in the dark phase of the blink.
+TEST_F(StatusDisplays, NewClampShowsTheRatioForHalfASecond) {
+    clampClockDelay(*effect, 4);
+    editor->blinkSince = tickCount() - 500;
+    editor->idle();
+    ASSERT_EQ(drawnDigits(), (std::vector<int>{D, D, D, D}));
+
+    effect->setParameter(kNum, (3 + 0.5f) / 5);  // 7/1: clamped again
+    EXPECT_EQ(digits(), (std::vector<int>{7, D, D, 1}));
+    editor->idle();
+    EXPECT_EQ(drawnDigits(), (std::vector<int>{7, D, D, 1}));
+
+    editor->blinkSince = tickCount() - 5000;
+    effect->setParameter(kDlyTime, 1.0f);  // automation: clamped at the top again
+    editor->idle();
+    EXPECT_EQ(drawnDigits(), (std::vector<int>{7, D, D, 1}));
+}
+
+TEST_F(StatusDisplays, TempoDragShowsTheTempoForASecondFromItsLastStep) {
+    effect->setParameter(kDlyClk, 1.0f);
+    effect->setParameter(kNum, 0.1f);
+    effect->setParameter(kDen, (3 + 0.5f) / 13);
+    editor->tempoShownSince = tickCount() - 5000;  // an old tempo readout
+    effect->setTempoFromEditor(0.36f);             // 144 BPM
+    editor->idle();
+    EXPECT_TRUE(effect->tempoShown());
+    EXPECT_EQ(drawnDigits(), (std::vector<int>{D, 1, 4, 4}));
+}
+
 TEST_F(StatusDisplays, TempoReadoutLastsOneSecondAfterTheLastDrag) {
     effect->setParameter(kDlyClk, 1.0f);
     effect->setParameter(kNum, 0.1f);
@@ -101,6 +136,47 @@ TEST_F(StatusDisplays, TempoReadoutLastsOneSecondAfterTheLastDrag) {
     editor->idle();
     EXPECT_FALSE(effect->tempoShown());
     EXPECT_EQ(digits(), (std::vector<int>{1, D, D, 4}));
+}
+
+TEST_F(StatusDisplays, DoubleSpeedRewritesTheDelayDigitsAtOnce) {
+    showPlainDelay(*effect);
+    effect->setParameter(kDlyTime, delayValue(500));
+    editor->idle();
+    effect->setParameter(kDlyx2, 1.0f);
+    EXPECT_EQ(digits(), (std::vector<int>{1, 0, 0, 0}));
+    editor->idle();
+    EXPECT_EQ(drawnDigits(), (std::vector<int>{1, 0, 0, 0}));
+
+    effect->setParameter(kDlyClk, 1.0f);  // clock mode: the ratio stays
+    const std::vector<int> ratio = digits();
+    effect->setParameter(kDlyx2, 0.0f);
+    EXPECT_EQ(digits(), ratio);
+}
+
+// The blink step and the end of the tempo readout are drawn by the idle that
+// makes them; what an idle feeds afterwards (level, lamps) by the next one.
+TEST_F(StatusDisplays, IdleDrawsTimedChangesAtOnceAndFedValuesOneIdleLater) {
+    clampClockDelay(*effect, 4);
+    editor->idle();
+    ASSERT_EQ(drawnDigits(), (std::vector<int>{9, D, D, 1}));
+    editor->blinkSince = tickCount() - 500;
+    editor->idle();
+    EXPECT_EQ(drawnDigits(), (std::vector<int>{D, D, D, D}));
+
+    effect->setTempoFromEditor(0.36f);  // 144 BPM
+    editor->idle();
+    ASSERT_EQ(drawnDigits(), (std::vector<int>{D, 1, 4, 4}));
+    editor->tempoShownSince = tickCount() - 1001;
+    editor->idle();
+    EXPECT_EQ(drawnDigits(), (std::vector<int>{9, D, D, 1}));
+
+    ASSERT_EQ(drawnFrameOf(kTagMeter), 0);
+    editor->meterLevel = 1.0f;  // falls to 0.15 at the next idle: frame 7
+    editor->idle();
+    EXPECT_EQ(frameOf(kTagMeter), 7);
+    EXPECT_EQ(drawnFrameOf(kTagMeter), 0);
+    editor->idle();
+    EXPECT_EQ(drawnFrameOf(kTagMeter), 7);
 }
 
 TEST_F(StatusDisplays, StepperClickEndsTheTempoReadout) {
