@@ -136,6 +136,11 @@ void CorvaneEditor::setParameter(int index, float value) {
     switch (index) {
     case kDlyTime:
         if (fx.getParameter(kDlyClk) == 0.0f) updateDelayDisplay();
+        updateDelayStrips();  // in clock mode the delay follows a new tempo
+        break;
+    case kDlyClk:
+        echo(kDlyClk, fx.getParameter(kDlyClk));
+        updateDelayStrips();  // the strips change from delay time to tempo or back
         break;
     case kHiCut:
     case kRptInf:
@@ -183,9 +188,8 @@ void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
     const float value = c->getValue();
     switch (tag) {
     case kDlyClk:
-        fx.setParameterAutomated(kDlyClk, value);
+        fx.setParameterAutomated(kDlyClk, value);  // its echo sets the strips for the mode the effect kept
         c->update(context);
-        setBothStrips(stripValue());  // the mode the effect kept: it refuses the 0.5 of a Control-click
         break;
     case kTagNumStepper:
     case kTagDenStepper:
@@ -226,7 +230,9 @@ void CorvaneEditor::dragStripChanged(CDrawContext* context, CControl* strip) {
     } else {
         fx.setTempoFromEditor(v);
     }
-    echo(strip->getTag() == kTagDelayStrip ? kTagTempoStrip : kTagDelayStrip, value);
+    // The effect's echo set both strips to the value it stored; they keep the
+    // dragged value, which the gesture goes on from.
+    setBothStrips(value);
     strip->update(context);
 }
 

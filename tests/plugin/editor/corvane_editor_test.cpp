@@ -3,7 +3,9 @@
 // screen, and a panel whose bitmaps are missing.
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "guikit/csplash_screen.h"
@@ -190,6 +192,55 @@ TEST_F(StripClick, AfterAControlClickOnTheSwitchInDelayMode) {
     click(kDlyClk, kLButton | kControl);  // sends 0.5, which the effect refuses
     ASSERT_EQ(effect->getParameter(kDlyClk), 0.0f);
     expectClickChangesNothing(kTagDelayStrip);
+}
+
+// The strips follow every change of what they show that does not come from
+// them: the delay time, the mode and the host's tempo. A click on the readout
+// (strip 33 lies over the digits) then sends the current value.
+TEST_F(StripClick, AfterChangesFromTheHost) {
+    const auto controller = [this](int number, int value) {
+        vst2::VstMidiEvent cc{};
+        cc.type = vst2::kVstMidiType;
+        cc.byteSize = sizeof cc;
+        cc.midiData[0] = char(0xB0);
+        cc.midiData[1] = char(number);
+        cc.midiData[2] = char(value);
+        vst2::VstEvents list{1, 0, {reinterpret_cast<vst2::VstEvent*>(&cc), nullptr}};
+        effect->processEvents(&list);
+    };
+    const auto hostBlock = [this](double tempo) {
+        hostTempo = tempo;
+        effect->resume();
+        std::vector<float> left(64), right(64);
+        float* io[2] = {left.data(), right.data()};
+        effect->processReplacing(io, io, 64);
+        hostTempo.reset();
+    };
+    const struct {
+        const char* change;
+        float openMode;  // the panel opens in delay (0) or clock (1) mode
+        std::function<void()> apply;
+    } cases[] = {
+        {"automation of the delay time", 0.0f, [&] { effect->setParameter(kDlyTime, 700.5f / 3201); }},
+        {"MIDI controller 105", 0.0f, [&] { controller(105, 90); }},
+        {"MIDI fine delay, controller 106", 0.0f, [&] { controller(106, 127); }},
+        {"automation to clock mode", 0.0f, [&] { effect->setParameter(kDlyClk, 1.0f); }},
+        {"automation to delay mode", 1.0f, [&] { effect->setParameter(kDlyClk, 0.0f); }},
+        {"host tempo in clock mode", 1.0f, [&] { hostBlock(90.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        editor->close();
+        effect->setParameter(kDlyClk, c.openMode);
+        editor->open(nullptr);
+        const float tempo = effect->getTempo();
+        const float delay = effect->getParameter(kDlyTime);
+        c.apply();
+        ASSERT_TRUE(effect->getTempo() != tempo || effect->getParameter(kDlyTime) != delay ||
+                    effect->getParameter(kDlyClk) != c.openMode);
+        expectClickChangesNothing(kTagTempoStrip);
+        expectClickChangesNothing(kTagDelayStrip);
+    }
 }
 
 TEST_F(PanelTest, InfiniteRepeatRefusesStripsAndSteppers) {

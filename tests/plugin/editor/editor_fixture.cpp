@@ -4,12 +4,18 @@
 
 #include "guikit/bitmap_controls.h"
 
-vst2::IntPtr VST2_CALL EditorTest::recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr,
-                                              void*, float opt) {
+vst2::IntPtr VST2_CALL EditorTest::recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index,
+                                              vst2::IntPtr value, void*, float opt) {
     auto* test = static_cast<EditorTest*>(e ? e->user : nullptr);
     if (!test) return 0;
     test->calls.push_back({opcode, index, opt});
     if (test->onHostCall) test->onHostCall(opcode);
+    if (opcode == vst2::audioMasterGetTime && (value & vst2::kVstTempoValid) && test->hostTempo) {
+        test->timeInfo_ = {};
+        test->timeInfo_.tempo = *test->hostTempo;
+        test->timeInfo_.flags = vst2::kVstTempoValid;
+        return reinterpret_cast<vst2::IntPtr>(&test->timeInfo_);
+    }
     return 0;
 }
 

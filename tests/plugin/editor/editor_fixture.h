@@ -1,5 +1,6 @@
 // Corvane's effect with its editor opened headless, a host callback that
-// records what reaches the host, and helpers to script mouse gestures on the
+// records what reaches the host (and answers a tempo when the test sets one),
+// and helpers to script mouse gestures on the
 // panel's controls.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "guikit/headless_host.h"
@@ -53,8 +55,10 @@ protected:
     CorvaneEditor* editor = nullptr;
     std::vector<HostCall> calls;
     std::function<void(int opcode)> onHostCall;  // run at every call the host gets
+    std::optional<double> hostTempo;             // the tempo the host answers, if any
 
 private:
-    static vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr,
+    vst2::VstTimeInfo timeInfo_{};
+    static vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
                                              void*, float opt);
 };
