@@ -275,7 +275,9 @@ void CorvaneEditor::updateDelayDisplay() {
 void CorvaneEditor::updateRatioDisplay() {
     PanelUse use(*this);
     CorvaneEffect& fx = corvane();
-    if (fx.tempoShown()) {
+    // The ratio belongs to clock mode: in delay mode the digits show the delay
+    // whatever asks for the ratio (a change of Num, Den or the program).
+    if (fx.tempoShown() || fx.getParameter(kDlyClk) == 0.0f) {
         updateDelayDisplay();
         return;
     }

@@ -1,6 +1,8 @@
 // The displays fed from the effect's state: digits for delay, ratio and
 // tempo, the blinking clamp, the lamps, the oscillator lamp and the meter.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "plugin/engine/parameters.h"
@@ -108,6 +110,31 @@ TEST_F(StatusDisplays, NewClampShowsTheRatioForHalfASecond) {
     effect->setParameter(kDlyTime, 1.0f);  // automation: clamped at the top again
     editor->idle();
     EXPECT_EQ(drawnDigits(), (std::vector<int>{7, D, D, 1}));
+}
+
+// In delay mode the digits show the delay at every idle: a ratio written by
+// a change of Num, Den or the program would be drawn for one idle before the
+// delay is rewritten.
+TEST_F(StatusDisplays, DelayModeNeverDrawsTheRatio) {
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<int> delay;
+    } cases[] = {
+        {"automation of Num", [&] { effect->setParameter(kNum, (2 + 0.5f) / 5); }, {D, 7, 0, 0}},
+        {"automation of Den", [&] { effect->setParameter(kDen, (7 + 0.5f) / 13); }, {D, 7, 0, 0}},
+        {"a program in delay mode", [&] { effect->setProgram(5); }, {D, 1, 7, 2}},  // 172 ms at nominal speed
+    };
+    for (const auto& c : cases) {
+        showPlainDelay(*effect);
+        effect->setParameter(kDlyTime, delayValue(700));
+        editor->idle();
+        c.apply();
+        for (int idle = 1; idle <= 2; ++idle) {
+            editor->idle();
+            EXPECT_EQ(drawnDigits(), c.delay) << c.change << ", idle " << idle;
+        }
+    }
 }
 
 TEST_F(StatusDisplays, TempoDragShowsTheTempoForASecondFromItsLastStep) {
