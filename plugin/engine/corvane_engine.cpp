@@ -10,17 +10,16 @@ namespace {
 
 int tapeLengthFor(float fs) { return static_cast<int>(fs * 3.2f) + 1; }
 
-float expInDouble(float x) { return static_cast<float>(std::exp(static_cast<double>(x))); }
-
 }  // namespace
 
 CorvaneEngine::CorvaneEngine(EngineHost& host) : host_(host) {
     rate_ = 44100;
     fs_ = 44100.0f;
     allocateTape();
-    path_.ringLength = tapeLength_;
-    setupLevelRings(5);
-    levelWindow_ = 4;
+    path_.transport.ringLength = tapeLength_;
+    // Five slots for the window of four: the sum covers the last four
+    // magnitudes until a resume sets the ring up for its rate.
+    path_.compressor.prepare(5, 4);
     allocateDisplayRings(1024);
     // The delay time before program 0 is applied: the centre of 2000 ms.
     stored_[kDlyTime] = 0.62496096f;
@@ -34,8 +33,7 @@ void CorvaneEngine::initialise() {
     seatDelay();
     delayChanged_.store(false, std::memory_order_relaxed);
     applyRateDependentCoefficients();
-    antiAlias_.design(cutoff_.load(std::memory_order_relaxed), fs_);
-    designedCutoff_ = cutoff_.load(std::memory_order_relaxed);
+    path_.inputFilter.prepare(cutoff_.load(std::memory_order_relaxed), fs_);
     resetState();
 }
 
@@ -49,27 +47,15 @@ void CorvaneEngine::allocateDisplayRings(int length) {
     lfoRing_.assign(static_cast<std::size_t>(length), 0.0f);
     envelopeRing_.assign(static_cast<std::size_t>(length), 0.0f);
     ledRing_.assign(static_cast<std::size_t>(length), 0);
-    path_.lfoRingPos = path_.envelopeRingPos = path_.ledRingPos = 0;
+    path_.lfoDisplay = path_.envelopeDisplay = path_.ledDisplay = DisplayCursor{};
     envelopePeak_.store(0.0f, std::memory_order_relaxed);
-}
-
-// The level window's ring: `slots` entries, the sum covering slots - 1 of
-// them (the subtract cursor runs one slot ahead of the write cursor).
-void CorvaneEngine::setupLevelRings(int slots) {
-    levelSlots_ = slots;
-    path_.levelWrite = 0;
-    path_.levelSubtract = 1 % slots;
 }
 
 // Coefficients that follow the sample rate (construction and rate changes).
 void CorvaneEngine::applyRateDependentCoefficients() {
-    hiCutCoefficient_ = expInDouble(-kTwoPi * 4000.0f / fs_);
-    hiCutComplement_ = 1.0f - hiCutCoefficient_;
-    envelopeCoefficient_ = expInDouble(-kTwoPi * 10.0f / fs_);
-    envelopeComplement_ = 1.0f - envelopeCoefficient_;
-    tenMsSamples_ = rate_ * 10 / 1000;
-    tenMsStep_ = 1.0f / static_cast<float>(tenMsSamples_);
-    ledWindow_ = rate_ / 50;
+    path_.feedbackPath.prepare(fs_);
+    path_.envelope.prepare(fs_);
+    path_.loop.prepare(rate_);
 }
 
 void CorvaneEngine::resume(float hostSampleRate, long outputLatency) {
@@ -86,20 +72,20 @@ void CorvaneEngine::resume(float hostSampleRate, long outputLatency) {
         fs_ = static_cast<float>(rate);
         allocateTape();
         // A frozen loop keeps its length, limited to the new tape.
-        loopLength_ = std::min(loopLength_, tapeLength_);
-        path_.ringLength = loopRequested_.load(std::memory_order_relaxed) && loopLength_ > 0 ? loopLength_ : tapeLength_;
-        path_.writePos = 0;
+        path_.loop.length = std::min(path_.loop.length, tapeLength_);
+        path_.transport.ringLength =
+            loopRequested_.load(std::memory_order_relaxed) && path_.loop.length > 0 ? path_.loop.length : tapeLength_;
+        path_.transport.writePos = 0;
         seatDelay();
         delayChanged_.store(false, std::memory_order_relaxed);
         recomputePhaseStep();
         applyRateDependentCoefficients();
-        levelWindow_ = rate > 100000 ? 16 : rate > 50000 ? 8 : rate > 25000 ? 4 : 2;
-        setupLevelRings(levelWindow_);
+        const int levelWindow = rate > 100000 ? 16 : rate > 50000 ? 8 : rate > 25000 ? 4 : 2;
+        path_.compressor.prepare(levelWindow, levelWindow);
         const bool doubled = tapeFactor_.load(std::memory_order_relaxed) == 2.0f;
         const float cutoff = antiAliasCutoff(doubled, 30000);
         cutoff_.store(cutoff, std::memory_order_relaxed);
-        antiAlias_.design(cutoff, fs_);
-        designedCutoff_ = cutoff;
+        path_.inputFilter.prepare(cutoff, fs_);
     }
     applyPendingLoopSwitch();
     resetState();
@@ -114,25 +100,18 @@ void CorvaneEngine::suspend() {
 
 void CorvaneEngine::resetState() {
     for (auto& tape : tape_) std::fill(tape.begin(), tape.end(), 0.0f);
-    path_.previousDelayed = Stereo{};
-    std::fill(std::begin(path_.levelRing), std::end(path_.levelRing), Stereo{});
-    path_.levelSum = Stereo{};
-    std::fill(std::begin(path_.writeHistory), std::end(path_.writeHistory), Stereo{});
-    std::fill(std::begin(path_.readHistory), std::end(path_.readHistory), Stereo{});
-    path_.hiCutState = Stereo{};
-    path_.feedbackValue = Stereo{};
-    path_.antiAliasHistory[0] = AntiAliasFilter::History{};
-    path_.antiAliasHistory[1] = AntiAliasFilter::History{};
+    path_.inputFilter.reset();
+    path_.compressor.reset();
+    path_.envelope.reset();
+    path_.lfo.reset();
+    path_.transport.reset();
+    path_.feedbackPath.reset();
+    path_.delayPolarity.reset();
     ledState_.store(false, std::memory_order_relaxed);
     ledAcknowledged_.store(false, std::memory_order_relaxed);
     std::fill(lfoRing_.begin(), lfoRing_.end(), 0.0f);
     std::fill(envelopeRing_.begin(), envelopeRing_.end(), 0.0f);
     std::fill(ledRing_.begin(), ledRing_.end(), 0);
-    path_.envelopeModulation = 0.0f;
-    path_.lfoOutput = 0.0f;
-    path_.lfoPhase = 0.0f;
-    path_.writePhase = 0.0f;
-    path_.readAccumulator = 0.0f;
     lastNumStep_.store(0.0f, std::memory_order_relaxed);
     lastDenStep_.store(0.0f, std::memory_order_relaxed);
     envelopePeak_.store(0.0f, std::memory_order_relaxed);

@@ -14,10 +14,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/engine/anti_alias_filter.h"
 #include "plugin/engine/engine_host.h"
 #include "plugin/engine/factory_programs.h"
 #include "plugin/engine/parameters.h"
+#include "plugin/engine/parts/clock_indicator.h"
+#include "plugin/engine/parts/delay_polarity.h"
+#include "plugin/engine/parts/display_cursor.h"
+#include "plugin/engine/parts/envelope_follower.h"
+#include "plugin/engine/parts/feedback_path.h"
+#include "plugin/engine/parts/input_filter.h"
+#include "plugin/engine/parts/level_compressor.h"
+#include "plugin/engine/parts/lfo.h"
+#include "plugin/engine/parts/loop_playback.h"
+#include "plugin/engine/parts/smoothed_value.h"
+#include "plugin/engine/parts/tape_transport.h"
 
 class CorvaneEngine {
 public:
@@ -78,17 +88,25 @@ public:
     int tapeLength() const { return tapeLength_; }
     int delayMs() const { return delayMs_.load(std::memory_order_relaxed); }
     float tapeSpeed() const { return speed_.load(std::memory_order_relaxed); }
-    int levelWindow() const { return levelWindow_; }
+    int levelWindow() const { return path_.compressor.window(); }
     int displayLatency() const { return displayLatency_; }
     bool delayChangePending() const { return delayChanged_.load(std::memory_order_relaxed); }
     bool loopArmed() const { return loopArmed_.load(std::memory_order_relaxed); }
-    bool loopPlaying() const { return path_.loopPlaying; }
-    int ringLength() const { return path_.ringLength; }
-    int loopLength() const { return loopLength_; }
+    bool loopPlaying() const { return path_.loop.playing; }
+    int ringLength() const { return path_.transport.ringLength; }
+    int loopLength() const { return path_.loop.length; }
 
 private:
+    struct BlockControls;
+    struct PathState;
+
     template <bool Replacing>
     void processBlock(const float* const* inputs, float* const* outputs, int frames);
+    // The stages of a block around the per-sample path.
+    void startSmoothing(PathState& st, int frames);
+    ClockIndicator followHostTime(int frames);
+    BlockControls readBlockControls(const PathState& st) const;
+    void finishBlock();
 
     // Parameter steps.
     void setDelayTime(float v);
@@ -113,7 +131,6 @@ private:
     void loopOn();
     void loopOff();
     void seatDelay();
-    void setupLevelRings(int slots);
     void allocateDisplayRings(int length);
     void allocateTape();
     void applyRateDependentCoefficients();
@@ -160,45 +177,24 @@ private:
     float fs_ = 44100.0f;
     int tapeLength_ = 0;
     std::vector<float> tape_[2];
-    float delaySamples_ = 0.0f;  // Ds
-    AntiAliasFilter antiAlias_;
-    float designedCutoff_ = 0.0f;
-    int levelSlots_ = 5, levelWindow_ = 4;
-    float hiCutCoefficient_ = 0.0f, hiCutComplement_ = 0.0f;
-    float envelopeCoefficient_ = 0.0f, envelopeComplement_ = 0.0f;
-    int loopLength_ = 0;
-    int tenMsSamples_ = 441;
-    float tenMsStep_ = 1.0f / 441.0f;
-    int ledWindow_ = 882;
     float songPosition_ = 0.0f;
 
-    // The state the tape path carries from sample to sample. The audio path
-    // works on a local copy for the length of a block, so that the compiler
-    // can keep it in registers while the tape buffers are written.
+    // Every part of the audio path, in the order of the stages: the state
+    // carried from sample to sample and the coefficients it runs with. The
+    // audio path works on a local copy for the length of a block, so that
+    // the compiler can keep it in registers while the tape buffers are
+    // written.
     struct PathState {
-        int writePos = 0, readPos = 0, ringLength = 0;
-        Stereo writeHistory[4]{};  // p0 (oldest) .. p3
-        Stereo readHistory[4]{};   // q0 (oldest) .. q3
-        float writePhase = 0.0f;       // U
-        float readAccumulator = 0.0f;  // V
-        float tapeStep = 1.0f;         // k = 1/S of the previous sample
-        AntiAliasFilter::History antiAliasHistory[2]{};  // the two sections
-        Stereo levelRing[16]{};
-        Stereo levelSum{};
-        int levelWrite = 0, levelSubtract = 1;
-        Stereo hiCutState{};
-        Stereo feedbackValue{};
-        Stereo previousDelayed{};
-        Stereo delayPolarity{1.0f, 1.0f, 1.0f, 1.0f};
-        float feedbackPolarity = 1.0f;
-        // Smoothed values.
-        float inputGain = 1.0f, outputGain = 1.0f, mix = 0.5f, feedback = 0.0f, depth = 0.0f;
-        float envelope = 0.0f;  // the follower's previous value
-        float envelopeModulation = 0.0f, lfoOutput = 0.0f, lfoPhase = 0.0f;
-        bool loopPlaying = false;
-        int loopCount = 0;
-        float crossfade = 0.0f;
-        int lfoRingPos = 0, envelopeRingPos = 0, ledRingPos = 0;
+        InputFilter inputFilter;
+        LevelCompressor compressor;
+        EnvelopeFollower envelope;
+        SmoothedValue inputGain{1.0f}, outputGain{1.0f}, mix{0.5f}, feedback{0.0f}, depth{0.0f};
+        Lfo lfo;
+        TapeTransport transport;
+        LoopPlayback loop;
+        FeedbackPath feedbackPath;
+        DelayPolarity delayPolarity;
+        DisplayCursor envelopeDisplay, lfoDisplay, ledDisplay;
     };
     PathState path_;
 

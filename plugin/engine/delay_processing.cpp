@@ -1,12 +1,16 @@
-// The audio path: per block and per sample, the input stage and filter, the
-// level compression, the modulated tape transport with its write and read
-// heads, feedback, the output mix, the loop freeze and the clock indicator.
+// The audio path, per block and per sample, as the list of its stages: input
+// stage and anti-alias filter, level compression, envelope follower, smoothed
+// values, LFO and tape speed, tape transport (write head, read head), hi-cut
+// and feedback, delay polarity, mixer, clock indicator; the loop freeze takes
+// over the tape and the output while it is armed. The stages are the parts
+// in plugin/engine/parts/.
 #include <algorithm>
 #include <cmath>
 
-#include "plugin/engine/catmull_rom.h"
 #include "plugin/engine/corvane_engine.h"
 #include "plugin/engine/denormal_guard.h"
+#include "plugin/engine/parts/envelope_meter.h"
+#include "plugin/engine/parts/mixer.h"
 #include "plugin/engine/stereo.h"
 
 namespace {
@@ -14,13 +18,16 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr auto kAcquire = std::memory_order_acquire;
 
-// Truncation toward zero that cannot overflow on absurd host positions.
-int truncateToInt(float x) {
-    if (!(std::fabs(x) < 1.0e9f)) return 0;
-    return static_cast<int>(x);
-}
-
 }  // namespace
+
+// Control values read once per block.
+struct CorvaneEngine::BlockControls {
+    bool power, hiCut, square, loopRequested;
+    float baseSpeed, factor, lfoWeight, envWeight, phaseStep;
+    float delayInvert;  // the delay polarity a pending change goes to
+    // Terms multiplied by an exact zero are not computed.
+    bool modulated, envelopeActive, lfoActive;
+};
 
 void CorvaneEngine::process(const float* const* inputs, float* const* outputs, int frames) {
     processBlock<false>(inputs, outputs, frames);
@@ -38,20 +45,161 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     // Work handed over by the control side.
     applyPendingLoopSwitch();
     const float cutoff = cutoff_.load(kRelaxed);
-    if (cutoff != designedCutoff_) {
-        antiAlias_.design(cutoff, fs_);
-        designedCutoff_ = cutoff;
-    }
-    PathState st = path_;
+    if (cutoff != path_.inputFilter.cutoff()) path_.inputFilter.prepare(cutoff, fs_);
 
-    // While the delay is re-seated or the feedback polarity flips, the
-    // delayed and fed-back signals ramp to silence over this block.
+    PathState st = path_;
+    startSmoothing(st, n);
+    ClockIndicator clock = followHostTime(n);
+    const BlockControls c = readBlockControls(st);
+
+    // Audio-thread state changed in the block.
+    bool polarityPending[2] = {delayPolarityPending_[0].load(kRelaxed), delayPolarityPending_[1].load(kRelaxed)};
+    bool armed = loopArmed_.load(kRelaxed);
+    EnvelopeMeter meter{envelopePeak_.load(kRelaxed), n > 0 && peakResetRequest_.exchange(false, kRelaxed)};
+    bool ledState = ledState_.load(kRelaxed);
+    if (ledAcknowledged_.exchange(false, kRelaxed)) ledState = false;
+    float epsilon = 1.0e-9f;
+    // Without modulation the speed is s0 times the factor all block long.
+    float speed = speed_.load(kRelaxed);
+    float step = 0.0f;
+    if (!c.modulated) {
+        speed = std::max(c.baseSpeed * c.factor, 1.0e-6f);
+        step = 1.0f / speed;
+    }
+
+    float* const tapes[2] = {tape_[0].data(), tape_[1].data()};
+    float* const lfoRing = lfoRing_.data();
+    float* const envelopeRing = envelopeRing_.data();
+    unsigned char* const ledRing = ledRing_.data();
+    const int ringLatency = displayLatency_;
+
+    for (int s = 0; s < n; ++s) {
+        // Input stage; while the loop plays, the dry signal is the loop.
+        const Stereo x = stereo(inputs[0][s], inputs[1][s]) * st.inputGain.value;
+        const Stereo dry = st.loop.playing ? st.transport.atReadPosition(tapes) : x;
+        epsilon = -epsilon;
+
+        // Anti-alias filter, feedback sum and level compression.
+        Stereo f = st.inputFilter.step(x, epsilon);
+        if (c.power) f += st.feedbackPath.value;
+        const Stereo magnitude = stereoAbs(f);
+        const Stereo gain = st.compressor.gain(magnitude);
+        f = f * gain;
+
+        // Envelope follower, its meter and its speed modulation.
+        const Stereo compressed = magnitude * gain;
+        const Stereo loop = stereoAbs(dry);
+        const float e = st.loop.playing ? (loop[0] + loop[1]) * 0.5f : (compressed[0] + compressed[1]) * 0.5f;
+        meter.follow(st.envelopeDisplay.push(envelopeRing, ringLatency, st.envelope.step(e)));
+        if (c.envelopeActive)
+            st.envelope.modulation =
+                (static_cast<float>(std::pow(static_cast<double>(st.envelope.value()), 0.30000001192092896)) - 0.5f) *
+                c.envWeight;
+        else if (c.envWeight == 0.0f)
+            st.envelope.modulation = 0.0f;
+
+        st.transport.pushWrite(f);
+
+        // Smoothed values and the output gains.
+        const float inputGain = st.inputGain.advance();
+        const float outputGain = st.outputGain.advance();
+        const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
+        const float feedback = st.feedback.advance();
+        const float depth = st.depth.advance();
+
+        // LFO and tape speed.
+        float shape;
+        if (c.square)
+            shape = st.lfo.squareShape();
+        else
+            shape = c.lfoActive ? -static_cast<float>(std::sin(static_cast<double>(st.lfo.phase))) : 0.0f;
+        st.lfo.advance(shape, c.phaseStep, c.lfoWeight);
+        st.lfoDisplay.push(lfoRing, ringLatency, st.lfo.phase);
+        if (c.modulated) {
+            speed = ((st.envelope.modulation + st.lfo.output) * depth + c.baseSpeed) * c.factor;
+            // A depth lowered during a block can stop the tape for a moment.
+            if (!(speed >= 1.0e-6f)) speed = 1.0e-6f;
+            step = 1.0f / speed;
+        }
+        st.transport.changeStep(step);
+
+        // Tape transport: one tape sample per whole read step. Once the loop
+        // plays, nothing is written; its start is blended instead.
+        while (st.transport.tapeSampleDue()) {
+            const bool loopStarts = armed && !st.loop.playing && st.loop.countCapture(st.loop.length);
+            const Stereo writeValue = st.transport.nextWriteValue(speed);
+            if (st.loop.playing) {
+                if (loopStarts) st.transport.restartReadAtWrite(writeValue);
+                st.loop.blendSeam(tapes, st.transport.readPos, writeValue);
+            } else {
+                st.transport.write(tapes, writeValue);
+            }
+            st.transport.readAndMoveOn(tapes);
+        }
+        st.transport.endSample();
+
+        // Read head, hi-cut in the feedback path, delay polarity.
+        Stereo y = st.transport.readHead();
+        if (st.transport.delaySamples < 3.0f && !st.loop.playing) y = dry;
+        st.feedbackPath.take(y, epsilon, c.hiCut);
+        const int flipped = st.delayPolarity.follow(y, polarityPending, c.delayInvert);
+        for (int channel = 0; channel < 2; ++channel)
+            if (flipped & (1 << channel)) delayPolarityPending_[channel].store(false, kRelaxed);
+
+        // Mixer: nothing is fed back while the loop freeze is armed.
+        Stereo out;
+        if (!armed) {
+            st.feedbackPath.scale(feedback);
+            out = mixer.normal(c.power, y, dry, inputGain);
+        } else {
+            st.feedbackPath.mute();
+            out = Mixer::frozen(c.power, st.loop.playing, y, f, x, outputGain, inputGain);
+        }
+        if constexpr (Replacing) {
+            outputs[0][s] = out[0];
+            outputs[1][s] = out[1];
+        } else {
+            outputs[0][s] += out[0];
+            outputs[1][s] += out[1];
+        }
+
+        // Clock indicator; a waiting loop capture starts at a delay boundary.
+        bool boundary;
+        const unsigned char lit = clock.step(boundary) ? 1 : 0;
+        if (boundary && c.loopRequested && !armed) {
+            armed = true;
+            loopArmed_.store(true, kRelaxed);
+        }
+        if (st.ledDisplay.push(ledRing, ringLatency, lit)) ledState = true;
+    }
+
+    speed_.store(speed, kRelaxed);
+    envelopePeak_.store(meter.peak, kRelaxed);
+    ledState_.store(ledState, kRelaxed);
+    path_ = st;
+    finishBlock();
+}
+
+template void CorvaneEngine::processBlock<false>(const float* const*, float* const*, int);
+template void CorvaneEngine::processBlock<true>(const float* const*, float* const*, int);
+
+// Smoothed values move linearly to their targets over the block. While the
+// delay is re-seated or the feedback polarity flips, the delayed and fed-back
+// signals ramp to silence.
+void CorvaneEngine::startSmoothing(PathState& st, int frames) {
     float mixTarget = mixTarget_.load(kRelaxed);
     float feedbackTarget = feedbackTarget_.load(kRelaxed);
     if (delayChanged_.load(kAcquire)) mixTarget = feedbackTarget = 0.0f;
     if (feedbackPolarityPending_.load(kAcquire)) feedbackTarget = 0.0f;
+    st.inputGain.startBlock(inputGainTarget_.load(kRelaxed), frames);
+    st.outputGain.startBlock(outputGainTarget_.load(kRelaxed), frames);
+    st.mix.startBlock(mixTarget, frames);
+    st.feedback.startBlock(feedbackTarget, frames);
+    st.depth.startBlock(depthTarget_.load(kRelaxed), frames);
+}
 
-    // Tempo and song position, and the clock phase on the host's grid.
+// Tempo and song position from the host, and the clock phase on its grid.
+ClockIndicator CorvaneEngine::followHostTime(int frames) {
     double hostValue = 0.0;
     if (host_.queryTempo(hostValue) && std::isfinite(hostValue)) {
         const float tempo = std::clamp(static_cast<float>(hostValue), 40.0f, 400.0f);
@@ -64,264 +212,33 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     if (host_.querySongPosition(hostValue) && std::isfinite(hostValue))
         songPosition_ = static_cast<float>(hostValue);
     else
-        songPosition_ = songPosition_ + static_cast<float>(n) * tempo / (fs_ * 60.0f);
-    const int delayMs = delayMs_.load(kRelaxed);
-    const float beats = tempo * static_cast<float>(delayMs) / 60000.0f;
-    const int period = truncateToInt(fs_ * static_cast<float>(delayMs) / 1000.0f);
-    const int periodEnd = period - rate_ / 50;
-    int phase = 0;
-    if (beats > 0.0f) {
-        const float sinceBoundary = songPosition_ - std::trunc(songPosition_ / beats) * beats;
-        phase = truncateToInt(sinceBoundary * fs_ * 60.0f / tempo);
-    }
-
-    // Smoothed values move linearly to their targets over the block.
-    float inputGain = st.inputGain, outputGain = st.outputGain, mix = st.mix, feedback = st.feedback, depth = st.depth;
-    float inputGainStep = 0.0f, outputGainStep = 0.0f, mixStep = 0.0f, feedbackStep = 0.0f, depthStep = 0.0f;
-    if (n > 0) {
-        const float blockLength = static_cast<float>(n);
-        inputGainStep = (inputGainTarget_.load(kRelaxed) - inputGain) / blockLength;
-        outputGainStep = (outputGainTarget_.load(kRelaxed) - outputGain) / blockLength;
-        mixStep = (mixTarget - mix) / blockLength;
-        feedbackStep = (feedbackTarget - feedback) / blockLength;
-        depthStep = (depthTarget_.load(kRelaxed) - depth) / blockLength;
-    }
-
-    // Control values read once per block.
-    const bool power = power_.load(kRelaxed);
-    const bool hiCut = hiCut_.load(kRelaxed);
-    const float baseSpeed = baseSpeed_.load(kRelaxed);
-    const float factor = tapeFactor_.load(kRelaxed);
-    const float lfoWeight = lfoWeight_.load(kRelaxed);
-    const float envWeight = envWeight_.load(kRelaxed);
-    const bool square = squareWave_.load(kRelaxed);
-    const float phaseStep = phaseStep_.load(kRelaxed);
-    const float delayInvert = stored_[kDlyInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
-    bool polarityPending[2] = {delayPolarityPending_[0].load(kRelaxed), delayPolarityPending_[1].load(kRelaxed)};
-    const bool loopRequested = loopRequested_.load(kRelaxed);
-    bool armed = loopArmed_.load(kRelaxed);
-    // Terms multiplied by an exact zero are not computed.
-    const bool modulated = depth != 0.0f || depthStep != 0.0f;
-    const bool envelopeActive = modulated && envWeight != 0.0f;
-    const bool lfoActive = modulated && lfoWeight != 0.0f;
-
-    float peak = envelopePeak_.load(kRelaxed);
-    bool resetPeak = n > 0 && peakResetRequest_.exchange(false, kRelaxed);
-    bool ledState = ledState_.load(kRelaxed);
-    if (ledAcknowledged_.exchange(false, kRelaxed)) ledState = false;
-
-    float* tapes[2] = {tape_[0].data(), tape_[1].data()};
-    float* const lfoRing = lfoRing_.data();
-    float* const envelopeRing = envelopeRing_.data();
-    unsigned char* const ledRing = ledRing_.data();
-    const int ringLatency = displayLatency_;
-    const AntiAliasFilter filter = antiAlias_;
-    const float hiCutCoefficient = hiCutCoefficient_, hiCutComplement = hiCutComplement_;
-    const float envelopeCoefficient = envelopeCoefficient_, envelopeComplement = envelopeComplement_;
-    const float delaySamples = delaySamples_;
-    const int loopLength = loopLength_, levelSlots = levelSlots_;
-    const int tenMsSamples = tenMsSamples_, ledWindow = ledWindow_;
-    const float tenMsStep = tenMsStep_;
-    // The level window is a power of two, so dividing by it is exactly a
-    // multiplication by its reciprocal; likewise the quarter and the half below.
-    const float levelScale = 1.0f / static_cast<float>(levelWindow_);
-    float epsilon = 1.0e-9f;
-    // Without modulation the speed is s0 times the factor all block long.
-    float speed = speed_.load(kRelaxed);
-    float step = 0.0f;
-    if (!modulated) {
-        speed = std::max(baseSpeed * factor, 1.0e-6f);
-        step = 1.0f / speed;
-    }
-    bool loopStarting = false;
-
-    for (int s = 0; s < n; ++s) {
-        // Input stage; while the loop plays, the dry signal is the loop.
-        const Stereo x = stereo(inputs[0][s], inputs[1][s]) * inputGain;
-        const Stereo dry = st.loopPlaying ? stereo(tapes[0][st.readPos], tapes[1][st.readPos]) : x;
-        epsilon = -epsilon;
-
-        // Anti-alias filter, feedback sum and level compression.
-        Stereo f = filter.run(st.antiAliasHistory[1], filter.run(st.antiAliasHistory[0], x + epsilon) + epsilon);
-        if (power) f += st.feedbackValue;
-        const Stereo magnitude = stereoAbs(f);
-        st.levelRing[st.levelWrite] = magnitude;
-        st.levelSum = st.levelSum + magnitude - st.levelRing[st.levelSubtract];
-        if (++st.levelWrite == levelSlots) st.levelWrite = 0;
-        if (++st.levelSubtract == levelSlots) st.levelSubtract = 0;
-        const Stereo level = st.levelSum * levelScale;
-        const Stereo gain = stereoSelect(level <= 2.0f, 1.0f - level * 0.25f, 1.0f / level);
-        f = f * gain;
-
-        // Envelope follower and its display ring.
-        const Stereo compressed = magnitude * gain;
-        const Stereo loop = stereoAbs(dry);
-        const float e = st.loopPlaying ? (loop[0] + loop[1]) * 0.5f : (compressed[0] + compressed[1]) * 0.5f;
-        st.envelope = envelopeCoefficient * st.envelope + envelopeComplement * e;
-        envelopeRing[st.envelopeRingPos] = st.envelope;
-        if (++st.envelopeRingPos == ringLatency) st.envelopeRingPos = 0;
-        if (resetPeak) {
-            resetPeak = false;
-            peak = 0.0f;
-        }
-        if (envelopeRing[st.envelopeRingPos] > peak) peak = envelopeRing[st.envelopeRingPos];
-        if (envelopeActive)
-            st.envelopeModulation =
-                (static_cast<float>(std::pow(static_cast<double>(st.envelope), 0.30000001192092896)) - 0.5f) *
-                envWeight;
-        else if (envWeight == 0.0f)
-            st.envelopeModulation = 0.0f;
-
-        Stereo* p = st.writeHistory;
-        p[0] = p[1];
-        p[1] = p[2];
-        p[2] = p[3];
-        p[3] = f;
-
-        // Smoothed values and the output gains.
-        inputGain += inputGainStep;
-        outputGain += outputGainStep;
-        mix += mixStep;
-        const float wet = outputGain * mix;
-        const float dryGain = outputGain - wet;
-        const Stereo wetChannel = wet * st.delayPolarity;
-        feedback += feedbackStep;
-        depth += depthStep;
-
-        // LFO and tape speed.
-        float shape;
-        if (square)
-            shape = st.lfoPhase <= 0.0f ? 1.0f : -1.0f;
-        else
-            shape = lfoActive ? -static_cast<float>(std::sin(static_cast<double>(st.lfoPhase))) : 0.0f;
-        st.lfoPhase = st.lfoPhase + phaseStep;
-        if (st.lfoPhase >= kPi) st.lfoPhase = st.lfoPhase - kTwoPi;
-        st.lfoOutput = shape * lfoWeight;
-        lfoRing[st.lfoRingPos] = st.lfoPhase;
-        if (++st.lfoRingPos == ringLatency) st.lfoRingPos = 0;
-        if (modulated) {
-            speed = ((st.envelopeModulation + st.lfoOutput) * depth + baseSpeed) * factor;
-            // A depth lowered during a block can stop the tape for a moment.
-            if (!(speed >= 1.0e-6f)) speed = 1.0e-6f;
-            step = 1.0f / speed;
-        }
-        st.writePhase = st.writePhase * st.tapeStep / step;
-        st.readAccumulator = st.readAccumulator + step;
-        st.tapeStep = step;
-
-        // Tape transport: one tape sample per whole read step.
-        while (st.readAccumulator >= 1.0f) {
-            if (armed && !st.loopPlaying) {
-                if (st.loopCount == loopLength) {
-                    st.loopPlaying = true;
-                    loopStarting = true;
-                    st.crossfade = 0.0f;
-                    st.loopCount = 0;
-                } else {
-                    ++st.loopCount;
-                }
-            }
-            st.readAccumulator = st.readAccumulator - 1.0f;
-            st.writePhase = st.writePhase + speed;
-            const Stereo writeValue = catmullRom(st.writeHistory, st.writePhase);
-            if (st.loopPlaying) {
-                if (loopStarting) {
-                    st.readPos = st.writePos;
-                    std::fill_n(st.readHistory, 4, writeValue);
-                    loopStarting = false;
-                }
-                // The loop's start blends in from the signal that followed its end.
-                if (st.loopCount < tenMsSamples - 1) {
-                    st.crossfade = st.crossfade + tenMsStep;
-                    for (int c = 0; c < 2; ++c)
-                        tapes[c][st.readPos] = tapes[c][st.readPos] * st.crossfade + (1.0f - st.crossfade) * writeValue[c];
-                    ++st.loopCount;
-                }
-            } else {
-                tapes[0][st.writePos] = writeValue[0];
-                tapes[1][st.writePos] = writeValue[1];
-            }
-            Stereo* q = st.readHistory;
-            q[0] = q[1];
-            q[1] = q[2];
-            q[2] = q[3];
-            q[3] = stereo(tapes[0][st.readPos], tapes[1][st.readPos]);
-            if (++st.readPos >= st.ringLength) st.readPos = 0;
-            if (++st.writePos >= st.ringLength) st.writePos = 0;
-        }
-        st.writePhase = st.writePhase - 1.0f;
-
-        // Read head, hi-cut in the feedback path, delay polarity, output.
-        Stereo y = catmullRom(st.readHistory, st.readAccumulator);
-        if (delaySamples < 3.0f && !st.loopPlaying) y = dry;
-        if (hiCut) {
-            y = y + epsilon;
-            st.hiCutState = hiCutCoefficient * st.hiCutState + hiCutComplement * y;
-        } else {
-            st.hiCutState = y;
-        }
-        st.feedbackValue = st.hiCutState;
-        if (polarityPending[0] || polarityPending[1]) {
-            for (int c = 0; c < 2; ++c) {
-                if (polarityPending[c] && ((y[c] <= 0.0f && st.previousDelayed[c] >= 0.0f) ||
-                                           (y[c] >= 0.0f && st.previousDelayed[c] <= 0.0f))) {
-                    st.delayPolarity[c] = st.delayPolarity[c + 2] = delayInvert;
-                    polarityPending[c] = false;
-                    delayPolarityPending_[c].store(false, kRelaxed);
-                }
-            }
-        }
-        st.previousDelayed = y;
-
-        Stereo out;
-        if (!armed) {
-            st.feedbackValue = st.feedbackValue * feedback * st.feedbackPolarity;
-            out = power ? y * wetChannel + dry * dryGain : dry * inputGain;
-        } else {
-            st.feedbackValue = Stereo{};
-            out = power ? (st.loopPlaying ? y : f) * outputGain : x * inputGain;
-        }
-        if constexpr (Replacing) {
-            outputs[0][s] = out[0];
-            outputs[1][s] = out[1];
-        } else {
-            outputs[0][s] += out[0];
-            outputs[1][s] += out[1];
-        }
-
-        // Clock indicator: lit for 20 ms each side of a delay boundary.
-        unsigned char& led = ledRing[st.ledRingPos];
-        led = 0;
-        ++phase;
-        if (phase < ledWindow || phase > periodEnd) led = 1;
-        if (phase > period) {
-            phase = 0;
-            if (loopRequested && !armed) {
-                armed = true;
-                loopArmed_.store(true, kRelaxed);
-            }
-        }
-        if (++st.ledRingPos == ringLatency) st.ledRingPos = 0;
-        if (ledRing[st.ledRingPos]) ledState = true;
-    }
-
-    st.inputGain = inputGain;
-    st.outputGain = outputGain;
-    st.mix = mix;
-    st.feedback = feedback;
-    st.depth = depth;
-    speed_.store(speed, kRelaxed);
-    envelopePeak_.store(peak, kRelaxed);
-    ledState_.store(ledState, kRelaxed);
-
-    path_ = st;
-
-    // Block end.
-    lfoDisplayPhase_.store(lfoRing_[path_.lfoRingPos], kRelaxed);
-    if (delayChanged_.exchange(false, kAcquire)) seatDelay();
-    if (feedbackPolarityPending_.exchange(false, kAcquire))
-        path_.feedbackPolarity = stored_[kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
+        songPosition_ = songPosition_ + static_cast<float>(frames) * tempo / (fs_ * 60.0f);
+    return ClockIndicator(songPosition_, tempo, delayMs_.load(kRelaxed), fs_, rate_);
 }
 
-template void CorvaneEngine::processBlock<false>(const float* const*, float* const*, int);
-template void CorvaneEngine::processBlock<true>(const float* const*, float* const*, int);
+CorvaneEngine::BlockControls CorvaneEngine::readBlockControls(const PathState& st) const {
+    BlockControls c{};
+    c.power = power_.load(kRelaxed);
+    c.hiCut = hiCut_.load(kRelaxed);
+    c.square = squareWave_.load(kRelaxed);
+    c.loopRequested = loopRequested_.load(kRelaxed);
+    c.baseSpeed = baseSpeed_.load(kRelaxed);
+    c.factor = tapeFactor_.load(kRelaxed);
+    c.lfoWeight = lfoWeight_.load(kRelaxed);
+    c.envWeight = envWeight_.load(kRelaxed);
+    c.phaseStep = phaseStep_.load(kRelaxed);
+    c.delayInvert = stored_[kDlyInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
+    c.modulated = st.depth.value != 0.0f || st.depth.step != 0.0f;
+    c.envelopeActive = c.modulated && c.envWeight != 0.0f;
+    c.lfoActive = c.modulated && c.lfoWeight != 0.0f;
+    return c;
+}
+
+// The modulation display, then the deferred changes: the delay jumps and the
+// feedback polarity flips at the end of the block that ramped them silent.
+void CorvaneEngine::finishBlock() {
+    lfoDisplayPhase_.store(lfoRing_[path_.lfoDisplay.position], kRelaxed);
+    if (delayChanged_.exchange(false, kAcquire)) seatDelay();
+    if (feedbackPolarityPending_.exchange(false, kAcquire))
+        path_.feedbackPath.polarity = stored_[kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
+}

@@ -19,30 +19,29 @@ void CorvaneEngine::applyPendingLoopSwitch() {
 }
 
 void CorvaneEngine::loopOn() {
-    path_.crossfade = 0.0f;
-    path_.loopPlaying = false;
-    path_.loopCount = 0;
-    loopLength_ = std::max(static_cast<int>(delaySamples_), 1);
-    path_.ringLength = loopLength_;
-    path_.writePos = 0;
-    path_.readPos = loopLength_ == 1 ? 0 : 1;
+    LoopPlayback& loop = path_.loop;
+    TapeTransport& transport = path_.transport;
+    loop.arm();
+    loop.length = std::max(static_cast<int>(transport.delaySamples), 1);
+    transport.ringLength = loop.length;
+    transport.writePos = 0;
+    transport.readPos = loop.length == 1 ? 0 : 1;
 }
 
 // The loop's remainder plays out first: the samples captured at the ring's
 // start move to the tape's end, and the normal delay resumes at the loop
 // length.
 void CorvaneEngine::loopOff() {
-    path_.loopPlaying = false;
-    const int old = path_.ringLength;
-    path_.ringLength = tapeLength_;
+    TapeTransport& transport = path_.transport;
+    path_.loop.playing = false;
+    const int old = transport.ringLength;
+    transport.ringLength = tapeLength_;
     if (old == tapeLength_) return;
     for (auto& tape : tape_) std::copy_backward(tape.begin(), tape.begin() + old, tape.end());
-    path_.readPos += tapeLength_ - old;
+    transport.readPos += tapeLength_ - old;
 }
 
 // Puts the read position the current delay behind the write position.
 void CorvaneEngine::seatDelay() {
-    delaySamples_ = fs_ * static_cast<float>(delayMs_.load(std::memory_order_acquire)) / 1000.0f;
-    const int distance = static_cast<int>(delaySamples_);
-    path_.readPos = ((path_.writePos - distance) % path_.ringLength + path_.ringLength) % path_.ringLength;
+    path_.transport.seat(fs_ * static_cast<float>(delayMs_.load(std::memory_order_acquire)) / 1000.0f);
 }

@@ -5,7 +5,8 @@
 // One table serves every platform: the engine's double-precision library
 // calls (pow, sin, tan, exp) may round differently in glibc and in the
 // Windows runtime, but every result is rounded to float at once, and the
-// Linux build and the 64-bit Windows build under wine64 give the same hashes.
+// Linux build and the 64- and 32-bit Windows builds under wine give the same
+// hashes.
 // Should a platform ever differ, it gets a table of its own here, chosen by
 // platform family (32- and 64-bit Windows share theirs).
 #pragma once

@@ -1,0 +1,27 @@
+// The envelope follower: a 10 Hz one-pole low-pass on the magnitude of the
+// signal going to tape, and the speed modulation taken from it.
+#pragma once
+
+#include "plugin/engine/parts/one_pole.h"
+
+class EnvelopeFollower {
+public:
+    void prepare(float sampleRate) {
+        coefficient_ = onePoleCoefficient(10.0f, sampleRate);
+        complement_ = 1.0f - coefficient_;
+    }
+    // The follower keeps its value; only the modulation starts from 0.
+    void reset() { modulation = 0.0f; }
+
+    float step(float magnitude) {
+        value_ = coefficient_ * value_ + complement_ * magnitude;
+        return value_;
+    }
+    float value() const { return value_; }
+
+    float modulation = 0.0f;  // m_env, set by the audio path from the value
+
+private:
+    float value_ = 0.0f;
+    float coefficient_ = 0.0f, complement_ = 0.0f;
+};

@@ -1,0 +1,34 @@
+// The feedback path: the delayed signal through the optional 4000 Hz
+// one-pole hi-cut, scaled by the feedback and its polarity, and added to the
+// next sample going to tape.
+#pragma once
+
+#include "plugin/engine/parts/one_pole.h"
+#include "plugin/engine/stereo.h"
+
+struct FeedbackPath {
+    void prepare(float sampleRate) {
+        coefficient = onePoleCoefficient(4000.0f, sampleRate);
+        complement = 1.0f - coefficient;
+    }
+    void reset() { hiCutState = value = Stereo{}; }
+
+    // The delayed signal enters the path; with the hi-cut on, the denormal
+    // guard is added to the delayed signal itself.
+    void take(Stereo& delayed, float epsilon, bool hiCut) {
+        if (hiCut) {
+            delayed = delayed + epsilon;
+            hiCutState = coefficient * hiCutState + complement * delayed;
+        } else {
+            hiCutState = delayed;
+        }
+        value = hiCutState;
+    }
+    void scale(float feedback) { value = value * feedback * polarity; }
+    void mute() { value = Stereo{}; }
+
+    Stereo hiCutState{};
+    Stereo value{};  // F, added to the next sample going to tape
+    float polarity = 1.0f;
+    float coefficient = 0.0f, complement = 0.0f;
+};

@@ -1,0 +1,42 @@
+// Level compression of the signal going to tape: the mean magnitude over a
+// short window sets a gain of 1 − level/4 up to level 2 and 1/level above.
+#pragma once
+
+#include "plugin/engine/stereo.h"
+
+class LevelCompressor {
+public:
+    // A ring of `slots` magnitudes whose sum covers slots − 1 of them (the
+    // subtract cursor runs one slot ahead of the write cursor), divided by
+    // `window`. Both are powers of two or one more, at most 16 slots.
+    void prepare(int slots, int window) {
+        slots_ = slots;
+        write_ = 0;
+        subtract_ = 1 % slots;
+        window_ = window;
+        // A power of two: dividing by it is exactly a multiplication by this.
+        scale_ = 1.0f / static_cast<float>(window);
+    }
+    // Clears the magnitudes; the cursors stay where they are.
+    void reset() {
+        for (Stereo& m : ring_) m = Stereo{};
+        sum_ = Stereo{};
+    }
+    int window() const { return window_; }
+
+    // Takes this sample's magnitude, answers the gain for it.
+    Stereo gain(Stereo magnitude) {
+        ring_[write_] = magnitude;
+        sum_ = sum_ + magnitude - ring_[subtract_];
+        if (++write_ == slots_) write_ = 0;
+        if (++subtract_ == slots_) subtract_ = 0;
+        const Stereo level = sum_ * scale_;
+        return stereoSelect(level <= 2.0f, 1.0f - level * 0.25f, 1.0f / level);
+    }
+
+private:
+    Stereo ring_[16]{};
+    Stereo sum_{};
+    int write_ = 0, subtract_ = 1, slots_ = 5, window_ = 4;
+    float scale_ = 0.25f;
+};

@@ -1,0 +1,12 @@
+// A control value that moves linearly to its target over one block.
+#pragma once
+
+struct SmoothedValue {
+    void startBlock(float target, int frames) {
+        step = frames > 0 ? (target - value) / static_cast<float>(frames) : 0.0f;
+    }
+    float advance() { return value += step; }
+
+    float value = 0.0f;
+    float step = 0.0f;
+};
