@@ -2,12 +2,37 @@
 // with its modulation, the tempo clock and the loop freeze. Plain C++: the
 // VST 2 shell connects it to a host through EngineHost.
 //
-// Threads: setParameter and the other control operations run on the host's
-// user-interface thread, process on its audio thread; no locks are taken.
-// Control values cross as single atomics that the audio path reads once per
-// block; work that touches the tape (loop switching, filter redesign, delay
-// seating) is handed to the audio path through flags and done at a block
-// boundary.
+// Threads. Two threads meet here: the host's user-interface thread (the
+// dispatcher, the editor) and its audio thread (process, processEvents). No
+// locks are taken. Every value that one thread writes and another reads is an
+// atomic (parameter values, engine targets, flags, display feeds); the audio
+// path reads the targets once per block. Work that touches the tape (loop
+// switching, filter redesign, delay seating) is handed to the audio path
+// through flags and done at a block boundary. Per operation:
+// - initialise, resume, suspend, resetState: the user-interface thread while
+//   the host is not processing (a host never runs process or processEvents
+//   between suspend and resume); they alone change the sample rate, the tape
+//   and the display rings, which the audio thread then reads.
+// - process, processReplacing, midiControlChange: the audio thread. MIDI
+//   control changes reach setParameterAutomated there, and every block start
+//   asks the host's tempo, which in clock mode reaches computeClockDelay and
+//   setParameter(kDlyTime) there too.
+// - setParameter, setParameterAutomated, computeClockDelay: either thread
+//   (the editor, programs and host automation on the user-interface thread;
+//   MIDI, the host's tempo and automation by some hosts on the audio thread).
+// - getParameter, getParameterDisplay, the clock and display getters
+//   (getDisplayDelay, getClockLed, getTempo, tempoShown, delayClamped,
+//   getEnvelopePeak, getLfoDisplayPhase) and the display requests
+//   (clearTempoShown, resetEnvelopePeak): either thread.
+// - Programs (setProgram, the names, copyProgram) and the editor's own
+//   operations (setTempoFromEditor, the steppers): the user-interface thread
+//   only; the program records are never touched by the audio thread.
+// - The inspection accessors of audio-path state (sampleRate, tapeLength,
+//   levelWindow, displayLatency, loopPlaying, ringLength, loopLength): for
+//   tests, while nothing is processing.
+// EngineHost's callbacks are made from the thread of the operation that
+// makes them: queryTempo and querySongPosition from the audio thread, the
+// parameter and display notifications from either.
 #pragma once
 
 #include <atomic>
@@ -39,20 +64,20 @@ public:
     // once, after the editor exists.
     void initialise();
 
-    // Lifecycle, driven by the host while it is not processing.
+    // Lifecycle, on the user-interface thread while the host is not processing.
     void resume(float hostSampleRate, long outputLatency);
     void suspend();
     void resetState();
 
-    // Parameters.
+    // Parameters, from either thread.
     void setParameter(int index, float value);
     void setParameterAutomated(int index, float value);
     float getParameter(int index) const;
     void getParameterDisplay(int index, char* text) const;
-    // MIDI control change (status, controller, value bytes).
+    // MIDI control change (status, controller, value bytes), on the audio thread.
     void midiControlChange(unsigned char status, unsigned char controller, unsigned char value);
 
-    // Programs.
+    // Programs, on the user-interface thread.
     int getProgram() const { return currentProgram_; }
     void setProgram(int program);
     void setProgramName(const char* name);
@@ -83,7 +108,8 @@ public:
     void resetEnvelopePeak() { peakResetRequest_.store(true, std::memory_order_relaxed); }
     float getLfoDisplayPhase() const { return lfoDisplayPhase_.load(std::memory_order_relaxed); }
 
-    // Inspection for tests and displays.
+    // Inspection for tests and displays (the audio-path state ones while
+    // nothing is processing).
     int sampleRate() const { return rate_; }
     int tapeLength() const { return tapeLength_; }
     int delayMs() const { return delayMs_.load(std::memory_order_relaxed); }
@@ -149,7 +175,7 @@ private:
     std::atomic<float> speed_{1.0f};       // S, the current tape speed
     std::atomic<float> lfoWeight_{0.0f}, envWeight_{1.0f};
     std::atomic<bool> squareWave_{false};
-    float lfoFrequency_ = 0.1f;
+    std::atomic<float> lfoFrequency_{0.1f};  // shown by the Rate text
     std::atomic<float> phaseStep_{0.0f};
     std::atomic<bool> hiCut_{false}, power_{false};
     std::atomic<bool> delayPolarityPending_[2]{};

@@ -1,6 +1,13 @@
 // What the engine needs from around it: time information and automation
 // from the host, and the editor's notifications and controls. The defaults
 // stand for a host without time information and an effect without an editor.
+//
+// Threads: time information is asked on the audio thread. automate and the
+// editor notifications come from whichever thread changed the parameter,
+// the audio thread included (MIDI, the host's tempo in clock mode), and so
+// does takeModeSwitchModifier (the delay/clock switch set by MIDI);
+// tempoSetFromEditor, delayStripsChanged, meterLevelReset and stepperStep
+// come from the user-interface thread only.
 #pragma once
 
 class EngineHost {

@@ -178,12 +178,12 @@ void CorvaneEngine::setWaveform(float v) {
 
 void CorvaneEngine::setRate(float v) {
     stored_[kRate].store(v, kRelaxed);
-    lfoFrequency_ = static_cast<float>(std::pow(100.0, static_cast<double>(v))) * 0.1f;
+    lfoFrequency_.store(static_cast<float>(std::pow(100.0, static_cast<double>(v))) * 0.1f, kRelaxed);
     recomputePhaseStep();
 }
 
 void CorvaneEngine::recomputePhaseStep() {
-    const float samplesPerCycle = fs_ / lfoFrequency_;
+    const float samplesPerCycle = fs_ / lfoFrequency_.load(kRelaxed);
     phaseStep_.store(kTwoPi / samplesPerCycle, kRelaxed);
 }
 
@@ -289,7 +289,7 @@ void CorvaneEngine::getParameterDisplay(int index, char* text) const {
             std::strcpy(text, "sqr");
         break;
     case kRate:
-        decimalText(lfoFrequency_, text);
+        decimalText(lfoFrequency_.load(kRelaxed), text);
         break;
     case kDlyClk:
         std::strcpy(text, v != 0.0f ? "clk" : "dly");

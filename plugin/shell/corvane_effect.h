@@ -1,6 +1,11 @@
 // Corvane's effect object: the VST 2 boundary around the tape-echo engine.
 // It connects the engine to the host callback (time information, automation,
 // MIDI) and to its editor, which it creates and owns.
+//
+// Threads: each operation runs where the engine's contract (corvane_engine.h)
+// puts its engine operation; processEvents runs on the audio thread. The
+// effect's own fields (sample rate, block size, current program) are written
+// and read by the dispatcher on the user-interface thread only.
 #pragma once
 
 #include "plugin/engine/corvane_engine.h"

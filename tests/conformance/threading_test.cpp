@@ -1,11 +1,13 @@
 // An audio thread processing (with MIDI controllers and a host tempo that
 // moves) while the user-interface thread changes parameters and programs,
-// reads texts and idles the open editor. Built with ThreadSanitizer (preset
-// tsan) this shows that the values crossing between the threads are safe.
+// reads texts, values and properties and idles the open editor. Built with
+// ThreadSanitizer (preset tsan) this shows that the values crossing between
+// the threads are safe.
 #include <cstring>
 #include <vector>
 
 #include "tests/conformance/conformance_support.h"
+#include "tests/support/corvane/control_change.h"
 
 using namespace vst2;
 using conformance::LoopThread;
@@ -13,34 +15,36 @@ using conformance::ParentWindow;
 
 namespace {
 
-// One control change as a one-event list.
-struct ControlChange {
-    ControlChange(int controller, int value) {
-        event.type = kVstMidiType;
-        event.byteSize = sizeof event;
-        event.midiData[0] = static_cast<char>(0xB0);
-        event.midiData[1] = static_cast<char>(controller);
-        event.midiData[2] = static_cast<char>(value);
-        list.numEvents = 1;
-        list.events[0] = reinterpret_cast<VstEvent*>(&event);
+// Corvane running with its editor open. The audio thread owns the host's
+// time answers and the buffers.
+class ThreadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.load(corvaneModulePath())) << host.error();
+        host.recordCalls = false;
+        host.tempo = 120.0;
+        host.start(44100.0f, 64);
+        ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
     }
-    VstMidiEvent event{};
-    VstEvents list{};
+    void TearDown() override {
+        if (host.effect()) host.dispatch(effEditClose);
+    }
+
+    // One block of noise through the effect in place, its output checked.
+    void processNoise() {
+        conformance::fillNoise(buffer, audioRandom);
+        host.processReplacing(buffer.data(), buffer.data(), 64);
+        if (!conformance::checkOutput(buffer).empty()) badOutput.store(true);
+    }
+
+    hostkit::Host host;
+    ParentWindow window;
+    std::mt19937 audioRandom{1};
+    StereoBuffer buffer{64};
+    std::atomic<bool> badOutput{false};
 };
 
-TEST(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
-    hostkit::Host host;
-    ASSERT_TRUE(host.load(corvaneModulePath())) << host.error();
-    host.recordCalls = false;
-    host.tempo = 120.0;
-    host.start(44100.0f, 64);
-    ParentWindow window;
-    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
-
-    // The audio thread owns the host's time answers and its buffers.
-    std::mt19937 audioRandom(1);
-    StereoBuffer buffer(64);
-    std::atomic<bool> badOutput{false};
+TEST_F(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
     long block = 0;
     LoopThread audio([&] {
         ++block;
@@ -49,9 +53,7 @@ TEST(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
             ControlChange cc(block % 16 == 0 ? 104 : 106, static_cast<int>(block % 128));
             host.dispatch(effProcessEvents, 0, 0, &cc.list);
         }
-        conformance::fillNoise(buffer, audioRandom);
-        host.processReplacing(buffer.data(), buffer.data(), 64);
-        if (!conformance::checkOutput(buffer).empty()) badOutput.store(true);
+        processNoise();
     });
     audio.waitForPasses(10);
 
@@ -77,7 +79,45 @@ TEST(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
         }
     }
     audio.stop();
-    host.dispatch(effEditClose);
+    EXPECT_FALSE(badOutput.load());
+}
+
+// Every parameter the audio thread can change by itself: all controllers
+// 102 to 118 (switches at both ends) and, in clock mode, the host's tempo,
+// which re-times the delay from inside the block start. The user-interface
+// thread only reads, so whatever it sees was written on the audio thread.
+TEST_F(ThreadingTest, ControllersAndHostTempoOnTheAudioThreadWhileTheInterfaceReads) {
+    host.dispatch(effSetProgram, 0, 1);  // a program in clock mode
+    long block = 0;
+    LoopThread audio([&] {
+        ++block;
+        const int controller = 102 + static_cast<int>(block % 17);
+        int value = block / 17 % 2 == 0 ? static_cast<int>(block % 128) : (block / 34 % 2 == 0 ? 0 : 127);
+        // Power and clock mode stay on, so that tempo changes re-time the
+        // delay and the echoes keep moving.
+        if (controller == 117 || controller == 118) value = 127;
+        ControlChange cc(controller, value);
+        host.dispatch(effProcessEvents, 0, 0, &cc.list);
+        if (block % 5 == 0) host.tempo = 60.0 + static_cast<double>(block / 5 % 13) * 20.0;
+        processNoise();
+    });
+    audio.waitForPasses(10);
+
+    char text[256];
+    VstParameterProperties properties{};
+    for (int pass = 0; pass < 300 || audio.passes() < 3000; ++pass) {
+        for (int index = 0; index < 23; ++index) {
+            host.getParameter(index);
+            if (index >= 18) continue;
+            host.dispatch(effGetParamDisplay, index, 0, text);
+            host.dispatch(effGetParamName, index, 0, text);
+            host.dispatch(effGetParamLabel, index, 0, text);
+            host.dispatch(effGetParameterProperties, index, 0, &properties);
+        }
+        host.dispatch(effEditIdle);
+        ParentWindow::pumpMessages();
+    }
+    audio.stop();
     EXPECT_FALSE(badOutput.load());
 }
 
