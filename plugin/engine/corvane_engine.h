@@ -129,10 +129,13 @@ private:
     template <bool Replacing>
     void processBlock(const float* const* inputs, float* const* outputs, int frames);
     // The stages of a block around the per-sample path.
-    void startSmoothing(PathState& st, int frames);
+    struct DeferredChanges {
+        bool reseatDelay, flipFeedback;  // decided at block start, made at its end
+    };
+    DeferredChanges startSmoothing(PathState& st, int frames);
     ClockIndicator followHostTime(int frames);
     BlockControls readBlockControls(const PathState& st) const;
-    void finishBlock();
+    void finishBlock(DeferredChanges deferred);
 
     // Parameter steps.
     void setDelayTime(float v);

@@ -48,7 +48,7 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     if (cutoff != path_.inputFilter.cutoff()) path_.inputFilter.prepare(cutoff, fs_);
 
     PathState st = path_;
-    startSmoothing(st, n);
+    const DeferredChanges deferred = startSmoothing(st, n);
     ClockIndicator clock = followHostTime(n);
     const BlockControls c = readBlockControls(st);
 
@@ -177,25 +177,29 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     envelopePeak_.store(meter.peak, kRelaxed);
     ledState_.store(ledState, kRelaxed);
     path_ = st;
-    finishBlock();
+    finishBlock(deferred);
 }
 
 template void CorvaneEngine::processBlock<false>(const float* const*, float* const*, int);
 template void CorvaneEngine::processBlock<true>(const float* const*, float* const*, int);
 
-// Smoothed values move linearly to their targets over the block. While the
-// delay is re-seated or the feedback polarity flips, the delayed and fed-back
-// signals ramp to silence.
-void CorvaneEngine::startSmoothing(PathState& st, int frames) {
+// Smoothed values move linearly to their targets over the block. When the
+// delay is to be re-seated or the feedback polarity to flip, the delayed and
+// fed-back signals ramp to silence, and the change is made at the block's end.
+// A change raised later (by the host's tempo read next, or from another
+// thread) waits for the next block, which mutes in its turn.
+CorvaneEngine::DeferredChanges CorvaneEngine::startSmoothing(PathState& st, int frames) {
+    const DeferredChanges deferred{delayChanged_.load(kAcquire), feedbackPolarityPending_.load(kAcquire)};
     float mixTarget = mixTarget_.load(kRelaxed);
     float feedbackTarget = feedbackTarget_.load(kRelaxed);
-    if (delayChanged_.load(kAcquire)) mixTarget = feedbackTarget = 0.0f;
-    if (feedbackPolarityPending_.load(kAcquire)) feedbackTarget = 0.0f;
+    if (deferred.reseatDelay) mixTarget = feedbackTarget = 0.0f;
+    if (deferred.flipFeedback) feedbackTarget = 0.0f;
     st.inputGain.startBlock(inputGainTarget_.load(kRelaxed), frames);
     st.outputGain.startBlock(outputGainTarget_.load(kRelaxed), frames);
     st.mix.startBlock(mixTarget, frames);
     st.feedback.startBlock(feedbackTarget, frames);
     st.depth.startBlock(depthTarget_.load(kRelaxed), frames);
+    return deferred;
 }
 
 // Tempo and song position from the host, and the clock phase on its grid.
@@ -235,10 +239,10 @@ CorvaneEngine::BlockControls CorvaneEngine::readBlockControls(const PathState& s
 }
 
 // The modulation display, then the deferred changes: the delay jumps and the
-// feedback polarity flips at the end of the block that ramped them silent.
-void CorvaneEngine::finishBlock() {
+// feedback polarity flips only at the end of a block that ramped them silent.
+void CorvaneEngine::finishBlock(DeferredChanges deferred) {
     lfoDisplayPhase_.store(lfoRing_[path_.lfoDisplay.position], kRelaxed);
-    if (delayChanged_.exchange(false, kAcquire)) seatDelay();
-    if (feedbackPolarityPending_.exchange(false, kAcquire))
+    if (deferred.reseatDelay && delayChanged_.exchange(false, kAcquire)) seatDelay();
+    if (deferred.flipFeedback && feedbackPolarityPending_.exchange(false, kAcquire))
         path_.feedbackPath.polarity = stored_[kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
 }

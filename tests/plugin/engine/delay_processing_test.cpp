@@ -132,6 +132,38 @@ TEST_F(DelayProcessingTest, ChangingTheDelayMutesOneBlockThenRampsBack) {
     for (int i = 1; i < 4096; ++i) ASSERT_LT(std::fabs(out.left[i] - out.left[i - 1]), 0.02f) << i;
 }
 
+// The host's tempo is read at a block's start, after the block decided
+// whether to mute; a delay change it raises waits for the next block, which
+// ramps the delayed signal silent before the jump.
+TEST_F(DelayProcessingTest, HostTempoChangeInClockModeDoesNotClick) {
+    resume();
+    plainEcho(5, 0.5f);
+    host.tempo = 120.0;
+    host.setParameter(kDlyClk, 1.0f);
+    host.setParameter(16, 0.0f);          // Num 1
+    host.setParameter(17, 5.5f / 13.0f);  // Den 8: 250 ms at 120 BPM
+    constexpr int kFrames = 44100, kChange = 16384, kEchoPlaying = 12000;
+    StereoBuffer tone(kFrames);
+    for (int i = 0; i < kFrames; ++i) tone.left[i] = tone.right[i] = 0.3f * std::sin(0.03f * i);
+    StereoBuffer out(kFrames);
+    runSpan(tone, out, 0, kChange);
+    host.tempo = 100.0;  // 300 ms
+    runSpan(tone, out, kChange, kFrames);
+    EXPECT_EQ(host.getParameter(kDlyTime), 300.5f / 3201.0f);
+
+    float toneStep = 0.0f, outputStep = 0.0f;
+    int where = 0;
+    for (int i = kEchoPlaying; i < kFrames; ++i) {
+        toneStep = std::max(toneStep, std::fabs(tone.left[i] - tone.left[i - 1]));
+        const float step = std::fabs(out.left[i] - out.left[i - 1]);
+        if (step > outputStep) {
+            outputStep = step;
+            where = i;
+        }
+    }
+    EXPECT_LE(outputStep, toneStep) << "a step at sample " << where << "; the tempo changed at " << kChange;
+}
+
 TEST_F(DelayProcessingTest, DelayPolarityFlipsAtTheNextZeroCrossingPerChannel) {
     resume();
     plainEcho(0);
