@@ -124,6 +124,7 @@ public:
 
 private:
     struct BlockControls;
+    struct BlockState;
     struct PathState;
 
     template <bool Replacing>
@@ -134,6 +135,7 @@ private:
     };
     DeferredChanges startSmoothing(PathState& st, int frames);
     ClockIndicator followHostTime(int frames);
+    BlockState startBlock(ClockIndicator clock, int frames);
     BlockControls readBlockControls(const PathState& st) const;
     void finishBlock(DeferredChanges deferred);
 
@@ -224,6 +226,13 @@ private:
         FeedbackPath feedbackPath;
         DelayPolarity delayPolarity;
         DisplayCursor envelopeDisplay, lfoDisplay, ledDisplay;
+
+        // The per-sample stages, in their order (delay_processing.cpp).
+        Stereo compressToTape(const BlockControls& c, BlockState& b, Stereo x, Stereo dry);
+        void modulateSpeed(const BlockControls& c, BlockState& b, float depth);
+        void moveTape(BlockState& b);
+        Stereo readDelayed(const BlockControls& c, BlockState& b, Stereo dry);
+        void clockStep(const BlockControls& c, BlockState& b);
     };
     PathState path_;
 

@@ -29,12 +29,115 @@ struct CorvaneEngine::BlockControls {
     bool modulated, envelopeActive, lfoActive;
 };
 
+// What the stages share within a block besides the parts: the buffers, the
+// flags the audio thread hands back, and the values that change in the block.
+struct CorvaneEngine::BlockState {
+    float* tapes[2];
+    float* lfoRing;
+    float* envelopeRing;
+    unsigned char* ledRing;
+    int ringLatency;
+    std::atomic<bool>* delayPolarityPending;  // two, lowered when a channel flips
+    std::atomic<bool>* loopArmed;             // raised when a waiting capture starts
+    ClockIndicator clock;
+    EnvelopeMeter meter;
+    bool polarityPending[2];
+    bool armed;
+    bool ledState;
+    float epsilon;  // the denormal guard, alternating in sign per sample
+    float speed;    // S
+    float step;     // 1/S
+};
+
 void CorvaneEngine::process(const float* const* inputs, float* const* outputs, int frames) {
     processBlock<false>(inputs, outputs, frames);
 }
 
 void CorvaneEngine::processReplacing(const float* const* inputs, float* const* outputs, int frames) {
     processBlock<true>(inputs, outputs, frames);
+}
+
+// Anti-alias filter, feedback sum and level compression of the signal going
+// to tape; the envelope follower on it, its meter and its speed modulation.
+inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, BlockState& b, Stereo x, Stereo dry) {
+    Stereo f = inputFilter.step(x, b.epsilon);
+    if (c.power) f += feedbackPath.value;
+    const Stereo magnitude = stereoAbs(f);
+    const Stereo gain = compressor.gain(magnitude);
+    f = f * gain;
+
+    const Stereo compressed = magnitude * gain;
+    const Stereo loopMagnitude = stereoAbs(dry);
+    const float e = loop.playing ? (loopMagnitude[0] + loopMagnitude[1]) * 0.5f
+                                 : (compressed[0] + compressed[1]) * 0.5f;
+    b.meter.follow(envelopeDisplay.push(b.envelopeRing, b.ringLatency, envelope.step(e)));
+    if (c.envelopeActive)
+        envelope.modulation =
+            (static_cast<float>(std::pow(static_cast<double>(envelope.value()), 0.30000001192092896)) - 0.5f) *
+            c.envWeight;
+    else if (c.envWeight == 0.0f)
+        envelope.modulation = 0.0f;
+
+    transport.pushWrite(f);
+    return f;
+}
+
+// LFO step and the tape speed it gives with the envelope, the depth and s0.
+inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, BlockState& b, float depth) {
+    float shape;
+    if (c.square)
+        shape = lfo.squareShape();
+    else
+        shape = c.lfoActive ? -static_cast<float>(std::sin(static_cast<double>(lfo.phase))) : 0.0f;
+    lfo.advance(shape, c.phaseStep, c.lfoWeight);
+    lfoDisplay.push(b.lfoRing, b.ringLatency, lfo.phase);
+    if (c.modulated) {
+        b.speed = ((envelope.modulation + lfo.output) * depth + c.baseSpeed) * c.factor;
+        // A depth lowered during a block can stop the tape for a moment.
+        if (!(b.speed >= 1.0e-6f)) b.speed = 1.0e-6f;
+        b.step = 1.0f / b.speed;
+    }
+    transport.changeStep(b.step);
+}
+
+// Tape transport: one tape sample per whole read step. Once the loop plays,
+// nothing is written; its start is blended instead.
+inline void CorvaneEngine::PathState::moveTape(BlockState& b) {
+    while (transport.tapeSampleDue()) {
+        const bool loopStarts = b.armed && !loop.playing && loop.countCapture(loop.length);
+        const Stereo writeValue = transport.nextWriteValue(b.speed);
+        if (loop.playing) {
+            if (loopStarts) transport.restartReadAtWrite(writeValue);
+            loop.blendSeam(b.tapes, transport.readPos, writeValue);
+        } else {
+            transport.write(b.tapes, writeValue);
+        }
+        transport.readAndMoveOn(b.tapes);
+    }
+    transport.endSample();
+}
+
+// Read head (bypassed for delays under three samples), hi-cut in the
+// feedback path, delay polarity.
+inline Stereo CorvaneEngine::PathState::readDelayed(const BlockControls& c, BlockState& b, Stereo dry) {
+    Stereo y = transport.readHead();
+    if (transport.delaySamples < 3.0f && !loop.playing) y = dry;
+    feedbackPath.take(y, b.epsilon, c.hiCut);
+    const int flipped = delayPolarity.follow(y, b.polarityPending, c.delayInvert);
+    for (int channel = 0; channel < 2; ++channel)
+        if (flipped & (1 << channel)) b.delayPolarityPending[channel].store(false, kRelaxed);
+    return y;
+}
+
+// Clock indicator; a waiting loop capture starts at a delay boundary.
+inline void CorvaneEngine::PathState::clockStep(const BlockControls& c, BlockState& b) {
+    bool boundary;
+    const unsigned char lit = b.clock.step(boundary) ? 1 : 0;
+    if (boundary && c.loopRequested && !b.armed) {
+        b.armed = true;
+        b.loopArmed->store(true, kRelaxed);
+    }
+    if (ledDisplay.push(b.ledRing, b.ringLatency, lit)) b.ledState = true;
 }
 
 template <bool Replacing>
@@ -49,106 +152,32 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
 
     PathState st = path_;
     const DeferredChanges deferred = startSmoothing(st, n);
-    ClockIndicator clock = followHostTime(n);
+    BlockState b = startBlock(followHostTime(n), n);
     const BlockControls c = readBlockControls(st);
-
-    // Audio-thread state changed in the block.
-    bool polarityPending[2] = {delayPolarityPending_[0].load(kRelaxed), delayPolarityPending_[1].load(kRelaxed)};
-    bool armed = loopArmed_.load(kRelaxed);
-    EnvelopeMeter meter{envelopePeak_.load(kRelaxed), n > 0 && peakResetRequest_.exchange(false, kRelaxed)};
-    bool ledState = ledState_.load(kRelaxed);
-    if (ledAcknowledged_.exchange(false, kRelaxed)) ledState = false;
-    float epsilon = 1.0e-9f;
-    // Without modulation the speed is s0 times the factor all block long.
-    float speed = speed_.load(kRelaxed);
-    float step = 0.0f;
     if (!c.modulated) {
-        speed = std::max(c.baseSpeed * c.factor, 1.0e-6f);
-        step = 1.0f / speed;
+        // Without modulation the speed is s0 times the factor all block long.
+        b.speed = std::max(c.baseSpeed * c.factor, 1.0e-6f);
+        b.step = 1.0f / b.speed;
     }
-
-    float* const tapes[2] = {tape_[0].data(), tape_[1].data()};
-    float* const lfoRing = lfoRing_.data();
-    float* const envelopeRing = envelopeRing_.data();
-    unsigned char* const ledRing = ledRing_.data();
-    const int ringLatency = displayLatency_;
 
     for (int s = 0; s < n; ++s) {
         // Input stage; while the loop plays, the dry signal is the loop.
         const Stereo x = stereo(inputs[0][s], inputs[1][s]) * st.inputGain.value;
-        const Stereo dry = st.loop.playing ? st.transport.atReadPosition(tapes) : x;
-        epsilon = -epsilon;
+        const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
+        b.epsilon = -b.epsilon;
 
-        // Anti-alias filter, feedback sum and level compression.
-        Stereo f = st.inputFilter.step(x, epsilon);
-        if (c.power) f += st.feedbackPath.value;
-        const Stereo magnitude = stereoAbs(f);
-        const Stereo gain = st.compressor.gain(magnitude);
-        f = f * gain;
-
-        // Envelope follower, its meter and its speed modulation.
-        const Stereo compressed = magnitude * gain;
-        const Stereo loop = stereoAbs(dry);
-        const float e = st.loop.playing ? (loop[0] + loop[1]) * 0.5f : (compressed[0] + compressed[1]) * 0.5f;
-        meter.follow(st.envelopeDisplay.push(envelopeRing, ringLatency, st.envelope.step(e)));
-        if (c.envelopeActive)
-            st.envelope.modulation =
-                (static_cast<float>(std::pow(static_cast<double>(st.envelope.value()), 0.30000001192092896)) - 0.5f) *
-                c.envWeight;
-        else if (c.envWeight == 0.0f)
-            st.envelope.modulation = 0.0f;
-
-        st.transport.pushWrite(f);
-
-        // Smoothed values and the output gains.
+        const Stereo f = st.compressToTape(c, b, x, dry);
         const float inputGain = st.inputGain.advance();
         const float outputGain = st.outputGain.advance();
         const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
         const float feedback = st.feedback.advance();
-        const float depth = st.depth.advance();
-
-        // LFO and tape speed.
-        float shape;
-        if (c.square)
-            shape = st.lfo.squareShape();
-        else
-            shape = c.lfoActive ? -static_cast<float>(std::sin(static_cast<double>(st.lfo.phase))) : 0.0f;
-        st.lfo.advance(shape, c.phaseStep, c.lfoWeight);
-        st.lfoDisplay.push(lfoRing, ringLatency, st.lfo.phase);
-        if (c.modulated) {
-            speed = ((st.envelope.modulation + st.lfo.output) * depth + c.baseSpeed) * c.factor;
-            // A depth lowered during a block can stop the tape for a moment.
-            if (!(speed >= 1.0e-6f)) speed = 1.0e-6f;
-            step = 1.0f / speed;
-        }
-        st.transport.changeStep(step);
-
-        // Tape transport: one tape sample per whole read step. Once the loop
-        // plays, nothing is written; its start is blended instead.
-        while (st.transport.tapeSampleDue()) {
-            const bool loopStarts = armed && !st.loop.playing && st.loop.countCapture(st.loop.length);
-            const Stereo writeValue = st.transport.nextWriteValue(speed);
-            if (st.loop.playing) {
-                if (loopStarts) st.transport.restartReadAtWrite(writeValue);
-                st.loop.blendSeam(tapes, st.transport.readPos, writeValue);
-            } else {
-                st.transport.write(tapes, writeValue);
-            }
-            st.transport.readAndMoveOn(tapes);
-        }
-        st.transport.endSample();
-
-        // Read head, hi-cut in the feedback path, delay polarity.
-        Stereo y = st.transport.readHead();
-        if (st.transport.delaySamples < 3.0f && !st.loop.playing) y = dry;
-        st.feedbackPath.take(y, epsilon, c.hiCut);
-        const int flipped = st.delayPolarity.follow(y, polarityPending, c.delayInvert);
-        for (int channel = 0; channel < 2; ++channel)
-            if (flipped & (1 << channel)) delayPolarityPending_[channel].store(false, kRelaxed);
+        st.modulateSpeed(c, b, st.depth.advance());
+        st.moveTape(b);
+        const Stereo y = st.readDelayed(c, b, dry);
 
         // Mixer: nothing is fed back while the loop freeze is armed.
         Stereo out;
-        if (!armed) {
+        if (!b.armed) {
             st.feedbackPath.scale(feedback);
             out = mixer.normal(c.power, y, dry, inputGain);
         } else {
@@ -163,19 +192,12 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
             outputs[1][s] += out[1];
         }
 
-        // Clock indicator; a waiting loop capture starts at a delay boundary.
-        bool boundary;
-        const unsigned char lit = clock.step(boundary) ? 1 : 0;
-        if (boundary && c.loopRequested && !armed) {
-            armed = true;
-            loopArmed_.store(true, kRelaxed);
-        }
-        if (st.ledDisplay.push(ledRing, ringLatency, lit)) ledState = true;
+        st.clockStep(c, b);
     }
 
-    speed_.store(speed, kRelaxed);
-    envelopePeak_.store(meter.peak, kRelaxed);
-    ledState_.store(ledState, kRelaxed);
+    speed_.store(b.speed, kRelaxed);
+    envelopePeak_.store(b.meter.peak, kRelaxed);
+    ledState_.store(b.ledState, kRelaxed);
     path_ = st;
     finishBlock(deferred);
 }
@@ -218,6 +240,27 @@ ClockIndicator CorvaneEngine::followHostTime(int frames) {
     else
         songPosition_ = songPosition_ + static_cast<float>(frames) * tempo / (fs_ * 60.0f);
     return ClockIndicator(songPosition_, tempo, delayMs_.load(kRelaxed), fs_, rate_);
+}
+
+// The block's buffers and the audio-thread state the stages change.
+CorvaneEngine::BlockState CorvaneEngine::startBlock(ClockIndicator clock, int frames) {
+    BlockState b{{tape_[0].data(), tape_[1].data()},
+                 lfoRing_.data(),
+                 envelopeRing_.data(),
+                 ledRing_.data(),
+                 displayLatency_,
+                 delayPolarityPending_,
+                 &loopArmed_,
+                 clock,
+                 EnvelopeMeter{envelopePeak_.load(kRelaxed), frames > 0 && peakResetRequest_.exchange(false, kRelaxed)},
+                 {delayPolarityPending_[0].load(kRelaxed), delayPolarityPending_[1].load(kRelaxed)},
+                 loopArmed_.load(kRelaxed),
+                 ledState_.load(kRelaxed),
+                 1.0e-9f,
+                 speed_.load(kRelaxed),
+                 0.0f};
+    if (ledAcknowledged_.exchange(false, kRelaxed)) b.ledState = false;
+    return b;
 }
 
 CorvaneEngine::BlockControls CorvaneEngine::readBlockControls(const PathState& st) const {
