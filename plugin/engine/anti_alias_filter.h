@@ -22,10 +22,6 @@ public:
         return y;
     }
 
-    float b0() const { return b0_; }
-    float a1() const { return a1_; }
-    float a2() const { return a2_; }
-
 private:
     float b0_ = 1.0f, b1_ = 0.0f, b2_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;
 };
