@@ -48,11 +48,12 @@ float CAnimKnob::valueFromPoint(const CPoint& where) const {
 COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int tag, CBitmap* background)
     : CFramedControl(size, listener, tag, 2, size.height(), background, {}) {}
 
-void COnOffButton::mouse(CDrawContext* context, CPoint&) {
-    if (!mouseEnabled || !(context->getMouseButtons() & kLButton)) return;
+MouseGesture COnOffButton::mouse(CDrawContext* context, CPoint&) {
+    if (!mouseEnabled || !(context->getMouseButtons() & kLButton)) return nullptr;
     value = int(value) == 0 ? 1.0f : 0.0f;
     update(context);
     notify(context);
+    return nullptr;
 }
 
 CKickButton::CKickButton(const CRect& size, CControlListener* listener, int tag, int frameHeight,
@@ -70,23 +71,26 @@ int CHorizontalSwitch::frameIndex() const {
     return int(v * float(positions - 1) + 0.5f);
 }
 
-void CHorizontalSwitch::mouse(CDrawContext* context, CPoint& where) {
-    if (!mouseEnabled) return;
-    int buttons = context->getMouseButtons();
-    if (!(buttons & kLButton)) return;
+MouseGesture CHorizontalSwitch::mouse(CDrawContext* context, CPoint& where) {
+    if (!mouseEnabled) return nullptr;
+    const int buttons = context->getMouseButtons();
+    if (!(buttons & kLButton)) return nullptr;
     if (buttons & kControl) {
         value = defaultValue;
         notifyIfDirty(context);
-        return;
+        return nullptr;
     }
     const int width = background ? background->getWidth() : size.width();
     const int segment = std::max(width / positions, 1);
-    do {
-        buttons = context->getMouseButtons();
+    // Each step follows the pointer's place read at the step before.
+    auto step = [this, segment, where](CDrawContext* context) mutable {
+        const int buttons = context->getMouseButtons();
         const int p = std::clamp((where.x - size.left) / segment, 0, positions - 1);
         value = vmin + float(p) / float(positions - 1) * (vmax - vmin);
         notifyIfDirty(context);
         context->getMouseLocation(where);
-        doIdleStuff();
-    } while (buttons & kLButton);
+        return (buttons & kLButton) != 0;
+    };
+    if (!step(context)) return nullptr;
+    return followMouse(std::move(step));
 }

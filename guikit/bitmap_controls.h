@@ -43,7 +43,7 @@ class COnOffButton : public CFramedControl {
 public:
     COnOffButton(const CRect& size, CControlListener* listener, int tag, CBitmap* background);
     int frameIndex() const override { return value != 0.0f ? 1 : 0; }
-    void mouse(CDrawContext* context, CPoint& where) override;
+    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
 };
 
 // Frame 1 while the value is not 0; its mouse handling belongs to derived
@@ -63,7 +63,7 @@ public:
     CHorizontalSwitch(const CRect& size, CControlListener* listener, int tag, int frameCount, int frameHeight,
                       int positions, CBitmap* background, const CPoint& offset);
     int frameIndex() const override;
-    void mouse(CDrawContext* context, CPoint& where) override;
+    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
 
 protected:
     int positions;

@@ -6,6 +6,6 @@
 CDrawContext::CDrawContext(CFrame* frame, PixelBuffer* target)
     : frame_(frame), target_(target), clip_(0, 0, target->width, target->height) {}
 
-int CDrawContext::getMouseButtons() { return frame_->host().mouseButtons(); }
+int CDrawContext::getMouseButtons() { return frame_->mouseButtons(); }
 
 void CDrawContext::getMouseLocation(CPoint& where) { where = frame_->host().mouseLocation(); }

@@ -1,11 +1,18 @@
 #include "guikit/cframe.h"
 
-CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
+#include "guikit/editor_interface.h"
+
+CFrame::CFrame(const CRect& size, void* parentWindow, EditorInterface* editor)
     : size_(size), editor_(editor), buffer_(size.width(), size.height()), context_(this, &buffer_) {
     host_ = createFrameHost(*this, parentWindow);
 }
 
 CFrame::~CFrame() {
+    if (gesture_) {  // a window closed mid-gesture: the gesture ends as if released
+        buttonsReleased_ = true;
+        trackMouse();
+        gesture_.reset();
+    }
     host_.reset();  // the window goes first: no paint may reach half-deleted views
     for (CView* view : views_) delete view;
     if (background_) background_->forget();
@@ -25,6 +32,7 @@ void CFrame::addView(CView* view) {
 }
 
 void CFrame::idle() {
+    if (host_) host_->idle();
     if (fullRedraw_) {
         fullRedraw_ = false;
         redraw(&context_, {0, 0, buffer_.width, buffer_.height});
@@ -54,13 +62,40 @@ void CFrame::redraw(CDrawContext* context, const CRect& area) {
 }
 
 void CFrame::mouseDown(const CPoint& where) {
+    if (gesture_) return;  // one gesture at a time
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
         if ((*it)->hitTest(where)) {
             CPoint p = where;
             ++tracking_;
-            (*it)->mouse(&context_, p);
+            gesture_ = (*it)->mouse(&context_, p);
             --tracking_;
             return;
         }
     }
 }
+
+void CFrame::trackMouse() {
+    if (!gesture_) return;
+    ++tracking_;
+    const bool goesOn = gesture_->track(&context_);
+    --tracking_;
+    if (!goesOn) gesture_.reset();
+}
+
+void CFrame::runTrackingLoop() {
+    ++tracking_;
+    while (gesture_) {
+        doIdleStuff();
+        trackMouse();
+    }
+    --tracking_;
+}
+
+void CFrame::doIdleStuff() {
+    if (editor_)
+        editor_->doIdleStuff();
+    else if (host_)
+        host_->pumpEvents();
+}
+
+int CFrame::mouseButtons() { return buttonsReleased_ || !host_ ? 0 : host_->mouseButtons(); }

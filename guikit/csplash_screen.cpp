@@ -13,9 +13,10 @@ bool CSplashScreen::hitTest(const CPoint& where) const {
     return value == 1.0f ? displayRect.pointInside(where) : size.pointInside(where);
 }
 
-void CSplashScreen::mouse(CDrawContext* context, CPoint&) {
-    if (!mouseEnabled || !(context->getMouseButtons() & kLButton)) return;
+MouseGesture CSplashScreen::mouse(CDrawContext* context, CPoint&) {
+    if (!mouseEnabled || !(context->getMouseButtons() & kLButton)) return nullptr;
     value = value == 1.0f ? 0.0f : 1.0f;
     notify(context);
     update(context);
+    return nullptr;
 }

@@ -10,7 +10,7 @@ public:
                   const CRect& displayRect, const CPoint& offset);
 
     void draw(CDrawContext* context) override;
-    void mouse(CDrawContext* context, CPoint& where) override;
+    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
     bool hitTest(const CPoint& where) const override;
     CRect drawArea() const override { return displayRect; }
 

@@ -1,7 +1,7 @@
 #include "guikit/cview.h"
 
-#include "guikit/aeff_gui_editor.h"
 #include "guikit/cframe.h"
+#include "guikit/editor_interface.h"
 
 CControl::CControl(const CRect& size, CControlListener* listener, int tag, CBitmap* background)
     : CView(size), tag(tag), listener(listener), background(background) {
@@ -27,12 +27,4 @@ void CControl::beginEdit() {
 
 void CControl::endEdit() {
     if (frame && frame->getEditor()) frame->getEditor()->endEdit(tag);
-}
-
-void CControl::doIdleStuff() {
-    if (!frame) return;
-    if (frame->getEditor())
-        frame->getEditor()->doIdleStuff();
-    else
-        frame->host().pumpEvents();
 }

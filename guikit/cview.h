@@ -7,6 +7,7 @@
 #include "guikit/cbitmap.h"
 #include "guikit/cdraw_context.h"
 #include "guikit/geometry.h"
+#include "guikit/mouse_tracker.h"
 
 class CFrame;
 class CControl;
@@ -19,7 +20,9 @@ public:
     CView& operator=(const CView&) = delete;
 
     virtual void draw(CDrawContext*) {}
-    virtual void mouse(CDrawContext*, CPoint&) {}
+    // A click at `where`: what the view does at once, and the gesture that
+    // follows the mouse until the button is released (none for a plain click).
+    virtual MouseGesture mouse(CDrawContext*, CPoint&) { return nullptr; }
     // The area that takes clicks (edges included) and the area the view paints.
     virtual bool hitTest(const CPoint& where) const { return size.pointInside(where); }
     virtual CRect drawArea() const { return size; }
@@ -74,8 +77,6 @@ public:
     // The edit bracket around a gesture, reaching the host through the editor.
     void beginEdit();
     void endEdit();
-    // The editor's doIdleStuff, run inside mouse-tracking loops.
-    void doIdleStuff();
 
 protected:
     std::atomic<float> value{0.0f};

@@ -1,5 +1,5 @@
 // The platform side of a frame: shows its pixels, reports the mouse, and lets
-// pending events through while a control tracks the mouse.
+// pending events through, at idle or while a modal loop tracks the mouse.
 #pragma once
 
 #include "guikit/geometry.h"
@@ -9,8 +9,11 @@ public:
     virtual ~FrameHost() = default;
     // The frame's pixels inside `area` changed.
     virtual void present(const CRect& area) = 0;
-    // Inside mouse-tracking loops: paint messages and input move on.
+    // Inside modal mouse-tracking loops: paint messages and input move on.
     virtual void pumpEvents() = 0;
+    // At the frame's idle, before drawing: a presenter that gets its window's
+    // events from its own connection handles them here.
+    virtual void idle() {}
     virtual int mouseButtons() = 0;       // MouseButtons bits
     virtual CPoint mouseLocation() = 0;  // frame coordinates
 };

@@ -7,6 +7,7 @@ void HeadlessHost::gesture(const std::vector<MouseState>& states) {
     now_ = states.front();
     pending_.assign(states.begin() + 1, states.end());
     frame_.mouseDown(now_.where);
+    frame_.runTrackingLoop();
     pending_.clear();
     now_.buttons = 0;
 }

@@ -3,13 +3,16 @@
 #include "guikit/headless_host.h"
 #ifdef _WIN32
 #include "guikit/win32_host.h"
+#else
+#include "guikit/x11_host.h"
 #endif
 
 std::unique_ptr<FrameHost> createFrameHost(CFrame& frame, void* parentWindow) {
+    if (!parentWindow) return std::make_unique<HeadlessHost>(frame);
 #ifdef _WIN32
-    if (parentWindow) return std::make_unique<Win32Host>(frame, static_cast<HWND>(parentWindow));
+    return std::make_unique<Win32Host>(frame, static_cast<HWND>(parentWindow));
 #else
-    (void)parentWindow;
+    // X11 hosts pass their Window id in the pointer.
+    return X11Host::create(frame, reinterpret_cast<std::uintptr_t>(parentWindow));
 #endif
-    return std::make_unique<HeadlessHost>(frame);
 }

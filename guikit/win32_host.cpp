@@ -124,6 +124,7 @@ LRESULT Win32Host::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         takeMouseMessage(msg);
         SetCapture(window_);
         frame_.mouseDown(where_);
+        frame_.runTrackingLoop();
         if (GetCapture() == window_) ReleaseCapture();
         buttons_ = 0;
         return 0;

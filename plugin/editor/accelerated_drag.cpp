@@ -3,25 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-void acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& click) {
+MouseGesture acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& click) {
     const float span = control.getMax() - control.getMin();
-    int remembered = context->getMouseButtons();
-    float k = span / ((remembered & kShift) ? 4000.0f : 1000.0f);
-    float entry = control.getValue();
-    const CPoint anchor = click;
-
+    const int buttons = context->getMouseButtons();
+    float k = span / ((buttons & kShift) ? 4000.0f : 1000.0f);
     control.notify(context);
     CPoint p;
     context->getMouseLocation(p);
-    control.doIdleStuff();
-    control.beginEdit();
-
-    CPoint last = p;
-    int x = p.x;
-    const int y = p.y;  // the vertical accumulator stays where the drag began
-    int buttons;
-    do {
-        buttons = context->getMouseButtons();
+    // Each step reads the buttons now and moves by the pointer position read
+    // at the step before. The vertical accumulator stays where the drag began.
+    return followMouse([&control, span, remembered = buttons, k, entry = control.getValue(), anchor = click, p,
+                        last = p, x = p.x, y = p.y, begun = false](CDrawContext* context) mutable {
+        if (!begun) {
+            control.beginEdit();
+            begun = true;
+        }
+        const int buttons = context->getMouseButtons();
         float d = float(2 * (last.y - p.y) + (p.x - last.x));
         last = p;
         d = std::copysign(std::pow(std::fabs(d), 1.4f), d);
@@ -36,7 +33,8 @@ void acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& cli
         control.setValue(std::clamp(entry + diff * k, control.getMin(), control.getMax()));
         control.notifyIfDirty(context);
         context->getMouseLocation(p);
-        control.doIdleStuff();
-    } while (buttons & kLButton);
-    control.endEdit();
+        if (buttons & kLButton) return true;
+        control.endEdit();
+        return false;
+    });
 }

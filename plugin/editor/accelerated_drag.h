@@ -6,4 +6,5 @@
 
 #include "guikit/cview.h"
 
-void acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& click);
+// Starts the drag at `click`; the gesture's steps move the value.
+MouseGesture acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& click);

@@ -108,6 +108,10 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
         }
     }
     for (auto& [id, bitmap] : bitmaps) bitmap->forget();  // the views hold what they use
+    if (!frame->isOpen()) {  // no window could be made in that parent (no display)
+        close();
+        return 0;
+    }
     panelLive_ = true;
 
     updateRatioDisplay();

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "guikit/aeff_gui_editor.h"
+#include "plugin/editor/aeff_gui_editor.h"
 #include "guikit/cview.h"
 #include "plugin/editor/panel_layout.h"
 

@@ -12,10 +12,10 @@ class CAccelKnob : public CAnimKnob {
 public:
     CAccelKnob(const CRect& size, CControlListener* listener, int tag, int frameCount, int frameHeight,
                CBitmap* background, const CPoint& offset);
-    void mouse(CDrawContext* context, CPoint& where) override;
+    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
 
 private:
-    void circularDrag(CDrawContext* context, const CPoint& where);
+    MouseGesture circularDrag(CDrawContext* context, const CPoint& where);
 };
 
 // An invisible control over the delay display, dragged like a knob.
@@ -23,7 +23,7 @@ class CDragStrip : public CControl {
 public:
     CDragStrip(const CRect& size, CControlListener* listener, int tag);
     void draw(CDrawContext* context) override;
-    void mouse(CDrawContext* context, CPoint& where) override;
+    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
 };
 
 // The delay/clock switch. It records the modifier keys of its last click for
@@ -32,7 +32,7 @@ class CModeSwitch : public CHorizontalSwitch {
 public:
     CModeSwitch(const CRect& size, CControlListener* listener, int tag, int frameCount, int frameHeight,
                 int positions, CBitmap* background, const CPoint& offset);
-    void mouse(CDrawContext* context, CPoint& where) override;
+    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
 
     std::atomic<int> modifierCode{0};  // read and reset by the effect
 };
@@ -43,7 +43,7 @@ class CStepButton : public CKickButton {
 public:
     CStepButton(const CRect& size, CControlListener* listener, int tag, int frameHeight, CBitmap* background,
                 const CPoint& offset);
-    void mouse(CDrawContext* context, CPoint& where) override;
+    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
     float getStep() const { return step; }
 
 private:

@@ -24,7 +24,9 @@ CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
     engine_.initialise();
 }
 
-CorvaneEffect::~CorvaneEffect() = default;
+// The editor calls the effect (a gesture ended by the closing window): it
+// goes while the effect is whole.
+CorvaneEffect::~CorvaneEffect() { setEditor(nullptr); }
 
 CorvaneEditor* CorvaneEffect::corvaneEditor() const { return static_cast<CorvaneEditor*>(editor); }
 

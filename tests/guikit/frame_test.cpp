@@ -10,9 +10,10 @@ namespace {
 class Probe : public CControl {
 public:
     Probe(const CRect& r, int tag, std::uint32_t colour) : CControl(r, nullptr, tag), colour(colour) {}
-    void mouse(CDrawContext*, CPoint& where) override {
+    MouseGesture mouse(CDrawContext*, CPoint& where) override {
         ++clicks;
         last = where;
+        return nullptr;
     }
     void draw(CDrawContext* context) override {
         const CRect area = size.intersection(context->getClipRect());

@@ -1,4 +1,4 @@
-#include "guikit/aeff_gui_editor.h"
+#include "plugin/editor/aeff_gui_editor.h"
 
 #include "plugin/vstbase/audio_effect.h"
 
@@ -26,13 +26,14 @@ void AEffGUIEditor::close() {
         return;
     }
     closePending = false;
-    delete frame;
-    frame = nullptr;
+    CFrame* closing = frame;
+    frame = nullptr;  // a host closing again from the gesture's last step finds nothing open
+    delete closing;
     AEffEditor::close();
 }
 
 void AEffGUIEditor::idle() {
-    if (closePending && !frame->isTracking()) close();
+    if (closePending && frame && !frame->isTracking()) close();
     if (frame) frame->idle();
 }
 
