@@ -73,9 +73,13 @@ void ParentWindow::pumpMessages() {
 
 #else
 
-ParentWindow::ParentWindow() = default;
+ParentWindow::ParentWindow() : x11_(std::make_unique<x11test::TestWindow>(100, 100, 900, 140)) {
+    if (!x11_->valid()) return;
+    x11_->map();
+    handle_ = x11_->handle();
+}
 ParentWindow::~ParentWindow() = default;
-void ParentWindow::pumpMessages() {}
+void ParentWindow::pumpMessages() {}  // the editor reads its window's events at idle
 
 #endif
 

@@ -5,11 +5,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "tests/support/corvane/corvane_fixture.h"
+#ifndef _WIN32
+#include "tests/support/x11/test_window.h"
+#endif
 
 namespace conformance {
 
@@ -26,8 +30,8 @@ void fillNoise(StereoBuffer& buffer, std::mt19937& random, float amplitude = 1.0
 std::string checkOutput(const float* samples, int frames);
 std::string checkOutput(const StereoBuffer& buffer);
 
-// A window the editor may open in: a real top-level window on Windows, none
-// (the editor is headless) elsewhere.
+// A window the editor may open in: a real top-level window, on Linux a
+// mapped X11 window on the test program's own X server.
 class ParentWindow {
 public:
     ParentWindow();
@@ -38,9 +42,15 @@ public:
     void* handle() const { return handle_; }
     // Lets the windows of this thread handle their pending messages.
     static void pumpMessages();
+#ifndef _WIN32
+    x11test::TestWindow& x11() { return *x11_; }
+#endif
 
 private:
     void* handle_ = nullptr;
+#ifndef _WIN32
+    std::unique_ptr<x11test::TestWindow> x11_;
+#endif
 };
 
 // Runs `block` on a thread of its own until stopped (or destroyed); counts

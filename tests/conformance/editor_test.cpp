@@ -1,10 +1,16 @@
-// The editor as hosts drive it: opened and closed again and again (in a real
-// child window on Windows, headless elsewhere), idled, and opened while
-// another thread processes audio or sets parameters.
+// The editor as hosts drive it: opened and closed again and again in a real
+// child window (Win32, or X11 on the test's own X server), idled, and opened
+// while another thread processes audio or sets parameters.
 #include "tests/conformance/conformance_support.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <dirent.h>
+
+#include <fstream>
+
+#include "tests/support/x11/xvfb.h"
 #endif
 
 using namespace vst2;
@@ -17,9 +23,7 @@ class EditorConformance : public CorvaneFixture {
 protected:
     void SetUp() override {
         CorvaneFixture::SetUp();
-#ifdef _WIN32
         ASSERT_NE(window.handle(), nullptr);
-#endif
         host.recordCalls = false;  // several threads call back
         resume(44100.0f);
     }
@@ -40,8 +44,7 @@ protected:
         expectChildWindows(0);
     }
 
-    // On Windows the editor lives in a child window of the host's window;
-    // elsewhere it is headless and there is nothing to count.
+    // The editor lives in a child window of the host's window.
     void expectChildWindows(int count) {
 #ifdef _WIN32
         int found = 0;
@@ -50,7 +53,7 @@ protected:
             ++found;
         EXPECT_EQ(found, count);
 #else
-        (void)count;
+        EXPECT_EQ(window.x11().children().size(), std::size_t(count));
 #endif
     }
 
@@ -107,5 +110,83 @@ TEST_F(EditorConformance, OpenedWhileAnotherThreadSetsParameters) {
         if (HasFatalFailure()) return;
     }
 }
+
+#ifndef _WIN32
+
+// What a process holds: open files, threads and attached shared memory.
+struct ProcessResources {
+    int files = 0;
+    int threads = 0;
+    int sharedSegments = 0;
+    bool operator==(const ProcessResources&) const = default;
+};
+
+int entries(const char* folder) {
+    int n = 0;
+    if (DIR* dir = opendir(folder)) {
+        while (const dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return n - (std::string(folder) == "/proc/self/fd" ? 1 : 0);  // the listing's own descriptor
+}
+
+ProcessResources processResources() {
+    ProcessResources r;
+    r.files = entries("/proc/self/fd");
+    r.threads = entries("/proc/self/task");
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) r.sharedSegments += line.find("/SYSV") != std::string::npos;
+    return r;
+}
+
+std::ostream& operator<<(std::ostream& out, const ProcessResources& r) {
+    return out << r.files << " files, " << r.threads << " threads, " << r.sharedSegments << " shared segments";
+}
+
+TEST_F(EditorConformance, OpenAndCloseLeaveNothingBehindWhileAnotherThreadProcesses) {
+    StereoBuffer buffer(64, 0.1f);
+    LoopThread audio([&] { host.processReplacing(buffer.data(), buffer.data(), 64); });
+    audio.waitForPasses(1);
+    openIdleClose();  // the first open may set up what the process keeps (Xlib's tables)
+    const ProcessResources before = processResources();
+    const long serverResources = window.x11().serverResources();
+    const int clients = window.x11().serverClients();
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        audio.waitForPasses(audio.passes() + 2);
+        openIdleClose(2);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(processResources(), before);
+    EXPECT_EQ(window.x11().serverResources(), serverResources);
+    EXPECT_EQ(window.x11().serverClients(), clients);
+    audio.stop();
+    EXPECT_EQ(conformance::checkOutput(buffer), "");
+}
+
+TEST_F(EditorConformance, WithoutADisplayOpenAnswersZeroAndTheEffectGoesOn) {
+    {
+        x11test::WithoutDisplay noDisplay;
+        EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 0);
+        host.dispatch(effEditIdle);
+        host.dispatch(effEditClose);
+        expectChildWindows(0);
+        StereoBuffer buffer(256, 0.1f);
+        host.processReplacing(buffer.data(), buffer.data(), 256);
+        EXPECT_EQ(conformance::checkOutput(buffer), "");
+    }
+    // With the display back the editor opens.
+    EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
+    expectChildWindows(1);
+    host.dispatch(effEditClose);
+}
+
+TEST_F(EditorConformance, AParentThatIsNoWindowIsRefused) {
+    EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t(0x7fffffff))), 0);
+    host.dispatch(effEditIdle);
+    openIdleClose();
+}
+
+#endif
 
 }  // namespace
