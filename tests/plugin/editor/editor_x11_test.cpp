@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "guikit/bitmap_controls.h"
 #include "hostkit/host.h"
 #include "plugin/editor/editor_snapshot.h"
 #include "plugin/editor/panel_layout.h"
@@ -171,6 +172,34 @@ TEST_F(EditorX11, ShiftDuringADragGivesFineStepsWithoutAJump) {
     EXPECT_NEAR(host.getParameter(kInput), 0.5f + 0.020f + 0.002f, 1e-5);
     const std::vector<float> values = automated(kInput);
     for (std::size_t i = 1; i < values.size(); ++i) EXPECT_LE(std::fabs(values[i] - values[i - 1]), 0.00101f) << i;
+}
+
+TEST_F(EditorX11, AltDragFollowsTheAngle) {
+    host.setParameter(kInput, 0.5f);
+    const std::uintptr_t editor = openEditor();
+    ASSERT_NE(editor, 0u);
+    host.clearCalls();
+    window.key(Key::Alt, true);
+    drag(126, 28, 15, 14, 1);  // from the top of the Input knob to its right side
+    window.key(Key::Alt, false);
+    ASSERT_TRUE(idleUntil([&] { return editEnded(kInput); }));
+    const CAnimKnob knob({109, 25, 144, 60}, nullptr, kInput, 101, 35, nullptr, {});
+    EXPECT_EQ(host.getParameter(kInput), knob.valueFromPoint({141 - 109, 42 - 25}));
+}
+
+TEST_F(EditorX11, ClosedMidDragTheEditEndsAndNothingIsLeft) {
+    const std::uintptr_t editor = openEditor();
+    ASSERT_NE(editor, 0u);
+    host.clearCalls();
+    window.moveTo(126, 42);
+    window.button(1, true);
+    window.moveTo(126, 40);
+    ASSERT_TRUE(idleUntil([&] { return count(vst2::audioMasterBeginEdit, kInput) > 0; }));
+    host.dispatch(vst2::effEditClose);
+    EXPECT_EQ(count(vst2::audioMasterEndEdit, kInput), 1u);
+    EXPECT_TRUE(window.children().empty());
+    window.button(1, false);  // the pointer is free again: the grab went with the window
+    EXPECT_EQ(shownAgainstHeadless(openEditor()), "");
 }
 
 TEST_F(EditorX11, ControlClickRestoresTheDefault) {
