@@ -17,8 +17,8 @@ namespace {
 Display* asDisplay(void* d) { return static_cast<Display*>(d); }
 }  // namespace
 
-TestWindow::TestWindow(int x, int y, int width, int height) {
-    if (ownDisplay().empty()) return;
+TestWindow::TestWindow(int x, int y, int width, int height, bool sharedMemory) {
+    if (ownDisplay(sharedMemory).empty()) return;
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
         ADD_FAILURE() << "cannot open the test's X display";

@@ -14,8 +14,9 @@ enum class Key { Shift, Control, Alt };
 class TestWindow {
 public:
     // A top-level window at (x, y) of the screen; starts the test's X server
-    // if needed. Not mapped yet.
-    TestWindow(int x, int y, int width, int height);
+    // (the one without shared memory images unless `sharedMemory`) if needed
+    // and points DISPLAY at it. Not mapped yet.
+    TestWindow(int x, int y, int width, int height, bool sharedMemory = true);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;

@@ -14,7 +14,7 @@ namespace {
 
 class Xvfb {
 public:
-    Xvfb() {
+    explicit Xvfb(bool sharedMemory) {
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
@@ -23,8 +23,10 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             // -noreset: the server stays up between tests, when no client is left.
+            const char* withoutSharedMemory[] = {"-extension", "MIT-SHM"};
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+                   "-noreset", sharedMemory ? nullptr : withoutSharedMemory[0], withoutSharedMemory[1],
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -48,10 +50,16 @@ private:
     std::string name_;
 };
 
+template <bool sharedMemory>
+const Xvfb& startedOnce() {
+    static Xvfb server(sharedMemory);
+    return server;
+}
+
 }  // namespace
 
-std::string ownDisplay() {
-    static Xvfb server;
+std::string ownDisplay(bool sharedMemory) {
+    const Xvfb& server = sharedMemory ? startedOnce<true>() : startedOnce<false>();
     if (server.name().empty()) {
         ADD_FAILURE() << "Xvfb did not start (is the xvfb package installed?)";
         return {};

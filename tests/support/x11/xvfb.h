@@ -10,8 +10,9 @@ namespace x11test {
 
 // Starts the server on first use and sets DISPLAY; the display name, or an
 // empty string (with a failure recorded in the running test) when Xvfb
-// cannot start.
-std::string ownDisplay();
+// cannot start. Without `sharedMemory` it is a second server that offers no
+// shared memory images (MIT-SHM).
+std::string ownDisplay(bool sharedMemory = true);
 
 // Unsets DISPLAY for its lifetime.
 class WithoutDisplay {
