@@ -52,7 +52,8 @@ protected:
     }
 
     // What a host does: asks the rectangle, opens the editor in its window,
-    // shows the window and idles. Answers the editor's window.
+    // shows the window and idles. Answers the editor's window; the calls
+    // recorded so far are dropped.
     std::uintptr_t openEditor() {
         vst2::ERect* rect = nullptr;
         EXPECT_EQ(host.dispatch(vst2::effEditGetRect, 0, 0, &rect), 1);
@@ -64,6 +65,7 @@ protected:
         EXPECT_EQ(host.dispatch(vst2::effEditOpen, 0, 0, window.handle()), 1);
         window.map();
         idle(2);
+        host.clearCalls();
         const auto children = window.children();
         EXPECT_EQ(children.size(), 1u);
         return children.empty() ? 0 : children.front();
@@ -144,7 +146,6 @@ TEST_F(EditorX11, KnobDragMovesTheParameterInsideAnEditBracket) {
     host.setParameter(kInput, 0.5f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
-    host.clearCalls();
     drag(126, 42, 0, -1, 100);  // 100 events of one pixel upward: 0.001 each
     ASSERT_TRUE(idleUntil([&] { return editEnded(kInput); }));
     EXPECT_NEAR(host.getParameter(kInput), 0.6f, 1e-5);
@@ -158,7 +159,6 @@ TEST_F(EditorX11, ShiftDuringADragGivesFineStepsWithoutAJump) {
     host.setParameter(kInput, 0.5f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
-    host.clearCalls();
     int x = 126, y = 42;
     window.moveTo(x, y);
     window.button(1, true);
@@ -178,7 +178,6 @@ TEST_F(EditorX11, AltDragFollowsTheAngle) {
     host.setParameter(kInput, 0.5f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
-    host.clearCalls();
     window.key(Key::Alt, true);
     drag(126, 28, 15, 14, 1);  // from the top of the Input knob to its right side
     window.key(Key::Alt, false);
@@ -190,7 +189,6 @@ TEST_F(EditorX11, AltDragFollowsTheAngle) {
 TEST_F(EditorX11, ClosedMidDragTheEditEndsAndNothingIsLeft) {
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
-    host.clearCalls();
     window.moveTo(126, 42);
     window.button(1, true);
     window.moveTo(126, 40);
@@ -206,7 +204,6 @@ TEST_F(EditorX11, ControlClickRestoresTheDefault) {
     host.setParameter(kInput, 0.3f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
-    host.clearCalls();
     window.key(Key::Control, true);
     drag(126, 42, 0, 0, 0);
     window.key(Key::Control, false);
