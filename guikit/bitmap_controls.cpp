@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 CFramedControl::CFramedControl(const CRect& size, CControlListener* listener, int tag, int frameCount,
                                int frameHeight, CBitmap* background, const CPoint& offset)

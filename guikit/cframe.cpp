@@ -75,20 +75,32 @@ void CFrame::mouseDown(const CPoint& where) {
 }
 
 void CFrame::trackMouse() {
-    if (!gesture_) return;
-    ++tracking_;
-    const bool goesOn = gesture_->track(&context_);
-    --tracking_;
-    if (!goesOn) gesture_.reset();
+    if (gesture_ && !stepGesture()) finishGesture();
 }
 
 void CFrame::runTrackingLoop() {
     ++tracking_;
     while (gesture_) {
         doIdleStuff();
-        trackMouse();
+        if (stepGesture()) continue;
+        doIdleStuff();
+        finishGesture();
     }
     --tracking_;
+}
+
+bool CFrame::stepGesture() {
+    ++tracking_;
+    const bool goesOn = gesture_->track(&context_);
+    --tracking_;
+    return goesOn;
+}
+
+void CFrame::finishGesture() {
+    ++tracking_;
+    gesture_->finish(&context_);
+    --tracking_;
+    gesture_.reset();
 }
 
 void CFrame::doIdleStuff() {

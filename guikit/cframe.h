@@ -45,7 +45,8 @@ public:
     // A click at `where` goes to the last-added view that takes it; a gesture
     // may follow.
     void mouseDown(const CPoint& where);
-    // One step of the gesture in progress with the mouse state now.
+    // One step of the gesture in progress with the mouse state now; the
+    // gesture finishes when the step sees the button released.
     void trackMouse();
     bool gestureInProgress() const { return gesture_ != nullptr; }
     // The modal way: steps with the editor's idle work between them until the
@@ -64,6 +65,8 @@ public:
 
 private:
     void doIdleStuff();
+    bool stepGesture();
+    void finishGesture();
 
     CRect size_;
     EditorInterface* editor_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 MouseGesture acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& click) {
     const float span = control.getMax() - control.getMin();
@@ -12,8 +13,8 @@ MouseGesture acceleratedDrag(CControl& control, CDrawContext* context, const CPo
     context->getMouseLocation(p);
     // Each step reads the buttons now and moves by the pointer position read
     // at the step before. The vertical accumulator stays where the drag began.
-    return followMouse([&control, span, remembered = buttons, k, entry = control.getValue(), anchor = click, p,
-                        last = p, x = p.x, y = p.y, begun = false](CDrawContext* context) mutable {
+    auto step = [&control, span, remembered = buttons, k, entry = control.getValue(), anchor = click, p, last = p,
+                 x = p.x, y = p.y, begun = false](CDrawContext* context) mutable {
         if (!begun) {
             control.beginEdit();
             begun = true;
@@ -33,8 +34,7 @@ MouseGesture acceleratedDrag(CControl& control, CDrawContext* context, const CPo
         control.setValue(std::clamp(entry + diff * k, control.getMin(), control.getMax()));
         control.notifyIfDirty(context);
         context->getMouseLocation(p);
-        if (buttons & kLButton) return true;
-        control.endEdit();
-        return false;
-    });
+        return (buttons & kLButton) != 0;
+    };
+    return followMouse(std::move(step), [&control](CDrawContext*) { control.endEdit(); });
 }

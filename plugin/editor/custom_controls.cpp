@@ -1,5 +1,7 @@
 #include "plugin/editor/custom_controls.h"
 
+#include <utility>
+
 #include "plugin/editor/aeff_gui_editor.h"
 #include "plugin/editor/accelerated_drag.h"
 
@@ -30,7 +32,7 @@ MouseGesture CAccelKnob::circularDrag(CDrawContext* context, const CPoint& where
     context->getMouseLocation(p);
     // Each step follows the angle of the pointer read at the step before; a
     // jump across the gap at the bottom leaves the value at the end it left.
-    return followMouse([this, corner, old, p, begun = false](CDrawContext* context) mutable {
+    auto step = [this, corner, old, p, begun = false](CDrawContext* context) mutable {
         if (!begun) {
             beginEdit();
             begun = true;
@@ -46,10 +48,9 @@ MouseGesture CAccelKnob::circularDrag(CDrawContext* context, const CPoint& where
             old = value;
         notifyIfDirty(context);
         context->getMouseLocation(p);
-        if (buttons & kLButton) return true;
-        endEdit();
-        return false;
-    });
+        return (buttons & kLButton) != 0;
+    };
+    return followMouse(std::move(step), [this](CDrawContext*) { endEdit(); });
 }
 
 CDragStrip::CDragStrip(const CRect& size, CControlListener* listener, int tag) : CControl(size, listener, tag) {}
@@ -97,12 +98,14 @@ MouseGesture CStepButton::mouse(CDrawContext* context, CPoint& where) {
         value = size.pointInside(where) ? (entry == 0.0f ? 1.0f : 0.0f) : entry;
         notifyIfDirty(context);
         context->getMouseLocation(where);
-        if (buttons & kLButton) return true;
+        return (buttons & kLButton) != 0;
+    };
+    auto finish = [this](CDrawContext* context) {
         endEdit();
         value = 0.0f;
         notify(context);
-        return false;
     };
-    if (!stepOnce(context)) return nullptr;
-    return followMouse(std::move(stepOnce));
+    if (stepOnce(context)) return followMouse(std::move(stepOnce), std::move(finish));
+    finish(context);
+    return nullptr;
 }
