@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "adapter/host/parameter_text.h"
 #include "adapter_filter.h"
 
 namespace ambrel {
@@ -18,13 +19,10 @@ constexpr int kTextBytes = 32;       // the plug-in's name and label texts, NUL 
 constexpr int kParamTextChars = 64;  // GetParamText's block: 128 bytes
 
 // A parameter text from the plug-in as UTF-16, at most 31 characters and
-// terminated. The plug-in writes into a generous buffer: some write more
-// than they should.
-void FetchText(PluginHost& host, void (PluginHost::*get)(std::int32_t, char*), DWORD index,
-               WCHAR (&text)[kTextBytes]) {
-  char ansi[256] = {};
-  (host.*get)(static_cast<std::int32_t>(index), ansi);
-  ansi[kTextBytes - 1] = '\0';
+// terminated.
+void FetchText(PluginHost& host, ParameterTextGetter get, DWORD index, WCHAR (&text)[kTextBytes]) {
+  char ansi[kTextBytes] = {};
+  FetchParameterText(host, get, static_cast<std::int32_t>(index), ansi, kTextBytes);
   std::fill(std::begin(text), std::end(text), L'\0');
   MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, ansi, kTextBytes, text, kTextBytes);
 }

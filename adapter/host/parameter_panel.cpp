@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "adapter/host/editor_frame.h"
+#include "adapter/host/parameter_text.h"
 #include "adapter/host/plugin_host.h"
 #include "module_state.h"
 
@@ -17,6 +18,9 @@ constexpr COLORREF kTextColour = RGB(0x33, 0x33, 0x66);
 constexpr int kSliderTop = 12;
 constexpr int kSliderHeight = 6;
 constexpr int kJumpLimit = 100;  // a single cursor jump this wide moves nothing
+// A value given on another thread, carried to the window's own thread:
+// wParam is the index, lParam the float's bits.
+constexpr UINT kUpdateMessage = WM_APP + 1;
 
 void Blit(HDC target, HDC source, HBITMAP bitmap, int x, int y, int width, int height) {
     if (!bitmap || width <= 0) return;
@@ -55,11 +59,9 @@ ParameterPanel::ParameterPanel(HWND window, PluginHost* host, WNDPROC previousPr
         Row& row = rows[static_cast<std::size_t>(i)];
         std::memset(&row, 0, sizeof row);
         row.value = host->GetParameter(i);
-        host->GetParameterLabel(i, row.label);
-        host->GetParameterDisplay(i, row.display);
-        host->GetParameterName(i, row.name);
-        // A plug-in that fills the whole field leaves no terminator.
-        row.label[kTextSize - 1] = row.display[kTextSize - 1] = row.name[kTextSize - 1] = '\0';
+        FetchParameterText(*host, &PluginHost::GetParameterLabel, i, row.label, kTextSize);
+        FetchParameterText(*host, &PluginHost::GetParameterDisplay, i, row.display, kTextSize);
+        FetchParameterText(*host, &PluginHost::GetParameterName, i, row.name, kTextSize);
     }
 }
 
@@ -76,12 +78,22 @@ void ParameterPanel::SetParameterFromUi(std::int32_t index, float value) {
     host->Automate(index, value);
 }
 
+// The rows belong to the window's thread: a value given on another thread
+// (automation on the streaming thread) is posted to it.
 void ParameterPanel::UpdateParameter(std::int32_t index, float value) {
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        ShowParameter(index, value);
+        return;
+    }
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    PostMessageA(window, kUpdateMessage, static_cast<WPARAM>(index), static_cast<LPARAM>(bits));
+}
+
+void ParameterPanel::ShowParameter(std::int32_t index, float value) {
     if (index < 0 || index >= parameterCount) return;
     Row& row = rows[static_cast<std::size_t>(index)];
-    std::memcpy(row.display, "        ", 9);
-    host->GetParameterDisplay(index, row.display);
-    row.display[kTextSize - 1] = '\0';
+    FetchParameterText(*host, &PluginHost::GetParameterDisplay, index, row.display, kTextSize, "        ");
     row.value = value;
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -164,6 +176,13 @@ LRESULT CALLBACK ParameterPanel::WindowProc(HWND window, UINT message, WPARAM wP
             case WM_PAINT:
                 panel->Paint();
                 break;
+            case kUpdateMessage: {
+                float value;
+                const auto bits = static_cast<std::uint32_t>(lParam);
+                std::memcpy(&value, &bits, sizeof value);
+                panel->ShowParameter(static_cast<std::int32_t>(wParam), value);
+                return 0;
+            }
             default:
                 break;
         }

@@ -30,10 +30,14 @@ public:
     ParameterPanel& operator=(const ParameterPanel&) = delete;
 
     void SetParameterFromUi(std::int32_t index, float value);
+    // Any thread; the row changes on the window's thread.
     void UpdateParameter(std::int32_t index, float value) override;
     void Paint();
 
     float Value(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].value; }
+    const char* DisplayText(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].display; }
+    const char* NameText(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].name; }
+    const char* LabelText(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].label; }
     int SelectedRow() const { return selectedRow; }
 
 private:
@@ -45,6 +49,7 @@ private:
     };
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void ShowParameter(std::int32_t index, float value);
     void ButtonDown(POINT client);
     void Drag(POINT client);
     void ButtonUp();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "adapter/host/fault_guard.h"
 #include "adapter/host/host_timer_list.h"
@@ -16,6 +17,12 @@ constexpr vst2::IntPtr kHostId = vst2::fourCharCode("TEST");
 constexpr float kLoadRate = 44100.0f;
 constexpr vst2::IntPtr kLoadBlockSize = 128;
 constexpr std::int32_t kLoadFrames = 1024;
+
+// The host whose SetParameter runs on this thread, if any: a change the
+// plug-in reports from inside it is the host's own change echoed back. Per
+// thread, so that the streaming thread applying automation and the
+// user-interface thread moving a knob never see each other's guard.
+thread_local const PluginHost* settingHost = nullptr;
 
 // Copies at most size - 1 characters and terminates; the bytes after the
 // terminator stay as they were.
@@ -50,7 +57,8 @@ vst2::IntPtr PluginHost::Dispatch(vst2::AEffect* target, vst2::Int32 opcode, vst
 }
 
 vst2::IntPtr PluginHost::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt) {
-    return Dispatch(effect.load(), opcode, index, value, ptr, opt);
+    vst2::AEffect* open = effect.load();
+    return open && open->dispatcher ? Dispatch(open, opcode, index, value, ptr, opt) : 0;
 }
 
 bool PluginHost::HasDispatcher() const {
@@ -78,9 +86,14 @@ struct PluginHost::LoadContext {
     const char* path;
 };
 
+// No C++ exception may leave the guarded piece: memory that cannot be had
+// ends Load like a fault, where it happened.
 void PluginHost::LoadGuarded(void* context) {
     auto* load = static_cast<LoadContext*>(context);
-    load->host->LoadSteps(load->path);
+    try {
+        load->host->LoadSteps(load->path);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // A fault inside the plug-in ends Load where it happened, silently; what was
@@ -99,7 +112,8 @@ void PluginHost::RejectModule(const char* text, const char* caption) {
 // Runs under the fault guard: no local here may need its destructor.
 void PluginHost::LoadSteps(const char* path) {
     while (busy.load()) system::YieldThread();
-    if (loaded) Unload();
+    // A load that failed half-way left its library (and maybe a record).
+    if (loaded || module) Unload();
 
     CopyText(pluginPath, path ? path : "", kPathSize);
     module = system::OpenModule(pluginPath);
@@ -123,6 +137,7 @@ void PluginHost::LoadSteps(const char* path) {
         return;
     }
 
+    closingEffect = record;  // from here on the plug-in may hold resources that only effClose frees
     Dispatch(record, vst2::effOpen);
     Dispatch(record, vst2::effSetSampleRate, 0, 0, nullptr, kLoadRate);
     Dispatch(record, vst2::effSetBlockSize, 0, kLoadBlockSize);
@@ -165,25 +180,47 @@ void PluginHost::ReleasePendingModule() {
     if (system::ModuleHandle pending = pendingModule.exchange(nullptr)) system::ReleaseModule(pending);
 }
 
+namespace {
+
+struct CloseContext {
+    vst2::AEffect* record;
+};
+
+void SendClose(void* context) {
+    vst2::AEffect* record = static_cast<CloseContext*>(context)->record;
+    record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f);
+}
+
+}  // namespace
+
+// effClose under the fault guard; true when it returned.
+bool PluginHost::CloseGuarded(vst2::AEffect* record) {
+    CloseContext context{record};
+    return RunGuarded(&SendClose, &context);
+}
+
 void PluginHost::Unload() {
     if (editorOpen) CloseEditor();
-    if (effect.load()) {
-        effect.store(nullptr);  // the next Process finds nothing to run
-        if (module) {
-            // A Process that saw the effect before it was cleared still runs
-            // the plug-in: it must not be closed under it.
+    const bool wasOpen = effect.exchange(nullptr) != nullptr;  // the next Process finds nothing to run
+    vst2::AEffect* toClose = closingEffect;
+    closingEffect = nullptr;
+    if (module) {
+        // A Process that saw the effect before it was cleared still runs
+        // the plug-in: it must not be closed under it.
+        if (wasOpen)
             while (busy.load()) system::YieldThread();
-            if (closingEffect && closingEffect->dispatcher) {
-                CloseEditor();
-                Dispatch(closingEffect, vst2::effClose);
-            }
+        bool closed = true;  // nothing was opened (a fault in the entry point), or effClose returned
+        if (toClose && toClose->dispatcher) {
+            CloseEditor();
+            closed = CloseGuarded(toClose);
+        }
+        if (closed) {
             pendingModule.store(module);
-            module = nullptr;
             if (!busy.load()) ReleasePendingModule();  // else the running Process frees it
         }
-    } else if (module) {
-        // A fault ended Load before the plug-in was fully open.
-        system::ReleaseModule(module);
+        // Otherwise the plug-in faulted in effClose and may still own threads,
+        // timers or windows running its code: its library stays loaded for
+        // the rest of the process, a deliberate leak.
         module = nullptr;
     }
     primaryScratch.Free();
@@ -241,7 +278,7 @@ void PluginHost::Idle() {
 }
 
 void PluginHost::Automate(std::int32_t index, float value) {
-    if (settingParameter || !IsParameter(index)) return;
+    if (settingHost == this || !IsParameter(index)) return;
     ParameterCapture* callback = filter ? filter->UiCallback() : nullptr;
     if (!callback) return;
     if (capturedParameter >= 0 && capturedParameter != index) {
@@ -264,8 +301,7 @@ void PluginHost::SetProgram(std::int32_t index) {
     vst2::AEffect* open = effect.load();
     if (open && index >= 0 && index < open->numPrograms) Dispatch(open, vst2::effSetProgram, index, index);
     if (filter) filter->RepaintPage(true);
-    if (genericPanel)
-        for (std::int32_t j = 0; j < GetNumParams(); ++j) genericPanel->UpdateParameter(j, GetParameter(j));
+    for (std::int32_t j = 0; genericPanel.load() && j < GetNumParams(); ++j) UpdatePanel(j, GetParameter(j));
 }
 
 std::int32_t PluginHost::GetProgram() {
@@ -321,14 +357,24 @@ void PluginHost::GetParameterLabel(std::int32_t index, char* text) {
     if (IsParameter(index)) Dispatch(vst2::effGetParamLabel, index, 0, text);
 }
 
+// Any thread: the panel, which belongs to the user-interface thread, takes
+// the value over to that thread itself; CloseEditor waits for this call to
+// leave it before deleting it.
+void PluginHost::UpdatePanel(std::int32_t index, float value) {
+    panelCalls.fetch_add(1);
+    if (ParameterView* panel = genericPanel.load()) panel->UpdateParameter(index, value);
+    panelCalls.fetch_sub(1);
+}
+
 void PluginHost::SetParameter(std::int32_t index, float value) {
-    settingParameter = true;
+    const PluginHost* outer = settingHost;
+    settingHost = this;
     vst2::AEffect* open = effect.load();
-    if (IsParameter(index) && open->setParameter) {
+    if (open && index >= 0 && index < open->numParams && open->setParameter) {
         open->setParameter(open, index, value);
-        if (genericPanel) genericPanel->UpdateParameter(index, value);
+        UpdatePanel(index, value);
     }
-    settingParameter = false;
+    settingHost = outer;
     MarkStateChanged();
 }
 

@@ -86,18 +86,25 @@ private:
     struct LoadContext;
     static void LoadGuarded(void* context);
     void LoadSteps(const char* path);
+    bool CloseGuarded(vst2::AEffect* record);
     void RejectModule(const char* text, const char* caption);
     vst2::IntPtr Dispatch(vst2::AEffect* target, vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0,
                           void* ptr = nullptr, float opt = 0.0f);
+    // Through the open record, read once; 0 while nothing is open.
     vst2::IntPtr Dispatch(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* ptr = nullptr,
                           float opt = 0.0f);
     bool HasDispatcher() const;
     bool IsParameter(std::int32_t index) const;
     bool IsCachedProgram(std::int32_t index) const;
-    void ProcessNormal(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
-    void ProcessFixedBlocks(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
+    // The process steps run on the record Process read once: an Unload on
+    // another thread clears `effect`, never the record a running call uses.
+    void ProcessNormal(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
+                       vst2::VstEvents* events);
+    void ProcessFixedBlocks(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
+                            vst2::VstEvents* events);
     void CollectBlockEvents(vst2::VstEvents* events, int& next, int pos, int remaining);
-    void RunPlugin(float** inputs, float** outputs, std::int32_t frames);
+    void RunPlugin(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames);
+    void UpdatePanel(std::int32_t index, float value);
     void ReleasePendingModule();
     void MarkStateChanged();
     // Preset and bank files (preset_files.cpp).
@@ -119,7 +126,12 @@ private:
     std::int32_t numOutputs = 0;
     std::int32_t numPrograms = 0;
     std::vector<std::array<char, kProgramNameSize>> programNames;
-    ParameterView* genericPanel = nullptr;
+    // Set and cleared on the user-interface thread; SetParameter on another
+    // thread counts itself in `panelCalls` before it reads the pointer, and
+    // CloseEditor clears the pointer, then waits for the count to drop
+    // before the panel is deleted.
+    std::atomic<ParameterView*> genericPanel{nullptr};
+    std::atomic<int> panelCalls{0};
     EditorFrame* editorFrame = nullptr;
     PluginHostOwner* filter;
     system::TimerId timerId = 0;
@@ -135,6 +147,8 @@ private:
     vst2::PluginEntryProc entryPoint = nullptr;
     vst2::audioMasterCallback hostCallback = &HostCallback;
     std::atomic<vst2::AEffect*> effect{nullptr};
+    // The record to close: set before effOpen is sent, so that a load that
+    // faulted afterwards is closed too; Unload forgets it.
     vst2::AEffect* closingEffect = nullptr;
     std::atomic<bool> busy{false};
     ScratchChannels primaryScratch;
@@ -143,7 +157,8 @@ private:
     std::int32_t channelCount = 0;
     std::int32_t preparedFrames = 0;
     double sampleRate = 44100.0;
-    bool settingParameter = false;
+    // The echo guard (settingParameter) is per thread: see SettingParameter
+    // in plugin_host.cpp.
     std::int32_t capturedParameter = -1;
     std::int32_t captureCountdown = 0;
     std::int32_t carry = 0;

@@ -35,7 +35,7 @@ void PluginHost::OpenEditor(void* parentWindow) {
             editorOpen = true;
             Dispatch(open, vst2::effEditIdle);
         } else {
-            genericPanel = frame->OpenParameterPanel();
+            genericPanel.store(frame->OpenParameterPanel());
             editorOpen = true;
         }
     }
@@ -50,7 +50,9 @@ void PluginHost::CloseEditor() {
             if (closingEffect && closingEffect->dispatcher) Dispatch(closingEffect, vst2::effEditClose);
             editorFrame->DestroyEditorWindow();
         } else {
-            genericPanel = nullptr;
+            // A SetParameter on another thread may be inside the panel.
+            genericPanel.store(nullptr);
+            while (panelCalls.load()) system::YieldThread();
             editorFrame->CloseParameterPanel();
         }
     }

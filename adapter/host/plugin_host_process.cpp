@@ -16,13 +16,15 @@ void CopyFrames(float* target, const float* source, int frames) {
 
 void PluginHost::Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events) {
     busy.store(true);
-    // `effect` is read after `busy` is set: either Unload sees this call
-    // running and waits for it, or this call sees the plug-in gone.
-    if (frames > 0 && HasDispatcher()) {
+    // `effect` is read once, after `busy` is set: either Unload sees this call
+    // running and waits for it before closing the record, or this call sees
+    // the plug-in gone. Clearing `effect` meanwhile does not touch the copy.
+    vst2::AEffect* open = effect.load();
+    if (frames > 0 && open && open->dispatcher) {
         if (fixedBlocks)
-            ProcessFixedBlocks(inputs, outputs, frames, events);
+            ProcessFixedBlocks(open, inputs, outputs, frames, events);
         else
-            ProcessNormal(inputs, outputs, frames, events);
+            ProcessNormal(open, inputs, outputs, frames, events);
     }
     busy.store(false);
     ReleasePendingModule();
@@ -30,8 +32,7 @@ void PluginHost::Process(float** inputs, float** outputs, std::int32_t frames, v
 
 // Runs one block on the plug-in: replacing when it can, else accumulating
 // into cleared outputs.
-void PluginHost::RunPlugin(float** inputs, float** outputs, std::int32_t frames) {
-    vst2::AEffect* open = effect.load();
+void PluginHost::RunPlugin(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames) {
     if (canReplacing) {
         open->processReplacing(open, inputs, outputs, frames);
     } else if (open->process) {
@@ -39,19 +40,20 @@ void PluginHost::RunPlugin(float** inputs, float** outputs, std::int32_t frames)
     }
 }
 
-void PluginHost::ProcessNormal(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events) {
+void PluginHost::ProcessNormal(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
+                               vst2::VstEvents* events) {
     if (frames > preparedFrames) SetStreamFormat(1, static_cast<std::int32_t>(sampleRate), frames);
-    if (events && events->numEvents != 0) Dispatch(vst2::effProcessEvents, 0, 0, events);
+    if (events && events->numEvents != 0) Dispatch(open, vst2::effProcessEvents, 0, 0, events);
     channelPointers[0] = inputs[0];
     channelPointers[1] = inputs[1];
     if (canReplacing) {
         // In place: the filter passes the same buffers as inputs and outputs.
-        RunPlugin(channelPointers.data(), channelPointers.data(), frames);
+        RunPlugin(open, channelPointers.data(), channelPointers.data(), frames);
         return;
     }
     std::fill_n(primaryScratch[0], frames, 0.0f);
     if (numOutputs > 1) std::fill_n(primaryScratch[1], frames, 0.0f);
-    RunPlugin(channelPointers.data(), primaryScratch.Pointers(), frames);
+    RunPlugin(open, channelPointers.data(), primaryScratch.Pointers(), frames);
     CopyFrames(outputs[0], primaryScratch[0], frames);
     CopyFrames(outputs[1], primaryScratch[1], frames);
 }
@@ -59,7 +61,8 @@ void PluginHost::ProcessNormal(float** inputs, float** outputs, std::int32_t fra
 // The plug-in always sees blocks of exactly 128 frames: primaryScratch
 // collects the next input block, secondaryScratch holds the last processed
 // one, which goes out 128 frames late.
-void PluginHost::ProcessFixedBlocks(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events) {
+void PluginHost::ProcessFixedBlocks(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
+                                    vst2::VstEvents* events) {
     int pos = 0;
     int remaining = frames;
     int next = 0;
@@ -72,12 +75,12 @@ void PluginHost::ProcessFixedBlocks(float** inputs, float** outputs, std::int32_
         remaining -= take;
         pos += take;
         CollectBlockEvents(events, next, pos, remaining);
-        if (blockEvents.numEvents != 0) Dispatch(vst2::effProcessEvents, 0, 0, &blockEvents);
+        if (blockEvents.numEvents != 0) Dispatch(open, vst2::effProcessEvents, 0, 0, &blockEvents);
         if (!canReplacing) {
             std::fill_n(secondaryScratch[0], kFixedBlock, 0.0f);
             std::fill_n(secondaryScratch[1], kFixedBlock, 0.0f);
         }
-        RunPlugin(primaryScratch.Pointers(), secondaryScratch.Pointers(), kFixedBlock);
+        RunPlugin(open, primaryScratch.Pointers(), secondaryScratch.Pointers(), kFixedBlock);
         carry = 0;
     }
     for (int ch = 0; ch < 2; ++ch) {

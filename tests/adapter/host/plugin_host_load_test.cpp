@@ -2,6 +2,15 @@
 // its messages, the fault guard and the plug-in's short name.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "adapter/host/plugin_name.h"
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -190,6 +199,108 @@ TEST(PluginHostLoad, FaultInsideTheDispatcherEndsLoadSilentlyWhereItHappened) {
     host.Load(plugin.Path().c_str());
     EXPECT_TRUE(host.IsOpen());
 }
+
+// A load that faulted after effOpen is closed by the next Unload; its
+// library is freed only when that effClose returns, else it stays mapped (its
+// threads, timers or windows may still run its code).
+struct AbandonedLoad {
+    const char* kind;
+    bool faultOnClose;
+    bool staysMapped;
+};
+
+class FaultedLoadCleanup : public ::testing::TestWithParam<AbandonedLoad> {};
+
+TEST_P(FaultedLoadCleanup, LibraryGoesOnlyAfterAnEffCloseThatReturned) {
+    const AbandonedLoad row = GetParam();
+    auto plugin = std::make_unique<TestPlugin>(row.kind);
+    Config config;
+    config.faultOpcode = effGetProgramName;
+    config.faultOnClose = row.faultOnClose;
+    plugin->Configure(config);
+    const std::string path = plugin->Path();
+    {
+        PluginHost host(nullptr);
+        host.Load(path.c_str());
+        ASSERT_FALSE(host.IsOpen());
+        plugin->ClearCalls();
+        host.Unload();
+        EXPECT_EQ(plugin->Opcodes(), std::vector<Int32>{effClose});
+        EXPECT_EQ(plugin->LiveInstances(), row.faultOnClose ? 1 : 0);
+    }
+    plugin.reset();  // the test's own handle on the library
+    EXPECT_EQ(test_plugins::ModuleIsMapped(path), row.staysMapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FaultedLoadCleanup,
+                         ::testing::Values(AbandonedLoad{"logging", false, false},
+                                           AbandonedLoad{"abandoned", true, true}),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
+// Unload forgets the record it closed: a later load that faults after the
+// record is in use closes that record, not the first one (closed and freed).
+TEST(PluginHostUnload, ALaterFaultedLoadClosesItsOwnRecord) {
+    TestPlugin plugin("logging");
+    PluginHost host(nullptr);
+    host.Load(plugin.Path().c_str());
+    host.Unload();
+    Config config;
+    config.faultOpcode = effMainsChanged;  // in the stream set-up at the end of Load
+    plugin.Configure(config);
+    host.Load(plugin.Path().c_str());
+    ASSERT_EQ(plugin.LiveInstances(), 1);
+    plugin.ClearCalls();
+
+    host.Unload();
+
+    EXPECT_EQ(plugin.Opcodes(), std::vector<Int32>{effClose});
+    EXPECT_EQ(plugin.LiveInstances(), 0);
+}
+
+TEST(PluginHostLoad, PluginThatHandlesItsOwnExceptionsInEffOpenLoadsAndWorks) {
+    TestPlugin plugin("logging");
+    Config config;
+    config.numPrograms = 2;
+    config.handleOwnExceptionsInOpen = true;
+    plugin.Configure(config);
+    MessageRecorder messages;
+    PluginHost host(nullptr);
+
+    host.Load(plugin.Path().c_str());
+
+    EXPECT_EQ(DispatchedCalls(plugin), ExpectedLoadSequence(2, false));
+    EXPECT_TRUE(host.IsOpen());
+    EXPECT_TRUE(messages.Messages().empty());
+    host.SetParameter(1, 0.25f);
+    EXPECT_EQ(host.GetParameter(1), 0.25f);
+}
+
+#ifdef _WIN32
+// The system loader handles a fault in a library's initialisation itself and
+// lets go of its lock: the load is refused like any library that cannot be
+// loaded (no message), and other threads load libraries as before.
+TEST(PluginHostLoad, FaultInLibraryInitialisationIsRefusedAndReleasesTheLoader) {
+    MessageRecorder messages;
+    PluginHost host(nullptr);
+    host.Load(test_plugins::PluginPath("init_fault").c_str());
+    EXPECT_FALSE(host.IsOpen());
+    EXPECT_TRUE(messages.Messages().empty());
+
+    auto other = std::async(std::launch::async, [&] {
+        PluginHost second(nullptr);
+        second.Load(test_plugins::PluginPath("main_only").c_str());
+        return second.IsOpen();
+    });
+    if (other.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        // The loader's lock is still held: nothing can end this process
+        // normally any more.
+        std::fprintf(stderr, "a library load on another thread did not finish within a second\n");
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    EXPECT_TRUE(other.get());
+}
+#endif
 
 TEST(PluginName, IsTheLastPathComponentUpToItsFirstDot) {
     const std::pair<const char*, const char*> cases[] = {

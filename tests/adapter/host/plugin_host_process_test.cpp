@@ -260,4 +260,53 @@ TEST_F(ProcessTest, UnloadWaitsForTheRunningProcessBeforeClosing) {
     EXPECT_EQ(after.left[63], InputAt(0, 63));
 }
 
+// Unload clears `effect` while a Process call is inside the plug-in and has
+// more to send it: the rest of the call runs on the record it read once
+// (before, the streaming thread read null and crashed). Normal mode is held
+// in its events call before processing, fixed-block mode in the first of
+// three blocks.
+struct UnloadMidCall {
+    const char* name;
+    bool fixedBlocks;
+    Int32 holdOpcode;
+    int frames;
+    std::vector<Int32> processed;  // frame counts the plug-in processes in the call
+};
+
+class ProcessUnloadTest : public ProcessTest, public ::testing::WithParamInterface<UnloadMidCall> {};
+
+TEST_P(ProcessUnloadTest, RestOfTheRunningCallUsesTheRecordItRead) {
+    const UnloadMidCall& c = GetParam();
+    Config config;
+    config.holdOpcode = c.holdOpcode;
+    Open("logging", c.fixedBlocks, config);
+    VstEvent event{};
+    struct {
+        Int32 numEvents = 1;
+        IntPtr reserved = 0;
+        VstEvent* events[1];
+    } list{1, 0, {&event}};
+    plugin_->HoldProcessing(true);
+    Stereo block = InputBlock(0, c.frames);
+    std::thread streaming(
+        [&] { host_->Process(block.channels, block.channels, c.frames, reinterpret_cast<VstEvents*>(&list)); });
+    while (!plugin_->Processing()) std::this_thread::yield();
+
+    std::thread application([&] { host_->Unload(); });
+    while (host_->IsOpen()) std::this_thread::yield();
+    plugin_->HoldProcessing(false);
+    streaming.join();
+    application.join();
+
+    EXPECT_EQ(ProcessFrameCounts(*plugin_), c.processed);
+    EXPECT_EQ(plugin_->Opcodes().back(), effClose);
+    EXPECT_EQ(plugin_->LiveInstances(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ProcessUnloadTest,
+    ::testing::Values(UnloadMidCall{"normal", false, effProcessEvents, 256, {256}},
+                      UnloadMidCall{"fixed_blocks", true, -1, 3 * 128, {128, 128, 128}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

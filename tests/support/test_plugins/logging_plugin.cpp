@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tests/support/test_plugins/fault_now.h"
@@ -63,11 +65,48 @@ std::atomic<Int32> callCount{0};  // the streaming thread logs too
 std::atomic<bool> holdProcessing{false};
 std::atomic<bool> processing{false};
 
-void Log(const Call& call) {
+void Log(Call call) {
+    call.thread = test_plugins::CurrentThreadTag();
     const Int32 count = callCount.load();
     if (count >= static_cast<Int32>(calls.size())) return;
     calls[static_cast<std::size_t>(count)] = call;
     callCount.store(count + 1);
+}
+
+// Waits while the test holds the plug-in, telling it that it does.
+void WaitWhileHeld() {
+    processing.store(true);
+    while (holdProcessing.load()) {
+    }
+    processing.store(false);
+}
+
+// The text padded to the configured length, or cut to the convention's
+// eight bytes without one.
+void WriteText(char* text, const char* plain, int length, char pad) {
+    if (length == 0) {
+        std::snprintf(text, kVstMaxParamStrLen, "%s", plain);
+        return;
+    }
+    std::string padded(plain);
+    if (static_cast<int>(padded.size()) < length) padded.append(static_cast<std::size_t>(length) - padded.size(), pad);
+    std::memcpy(text, padded.c_str(), padded.size() + 1);
+}
+
+// Exceptions raised and handled inside the plug-in, which its host must let
+// the plug-in handle.
+void RaiseAndHandleOwnExceptions() {
+    volatile bool caught = false;
+    try {
+        throw std::runtime_error("handled inside the plug-in");
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+    if (!caught) test_plugins::FaultNow();
+#ifdef _WIN32
+    // Reads the address, takes the access violation and handles it itself.
+    if (!IsBadReadPtr(reinterpret_cast<const void*>(std::uintptr_t{16}), 4)) test_plugins::FaultNow();
+#endif
 }
 
 Plugin& Of(AEffect* effect) { return *static_cast<Plugin*>(effect->object); }
@@ -118,10 +157,17 @@ IntPtr SetChunk(Plugin& plugin, bool isPreset, IntPtr size, const unsigned char*
 IntPtr VST2_CALL Dispatcher(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* ptr, float opt) {
     Log({CallKind::dispatch, opcode, index, value, opt});
     Plugin& plugin = Of(effect);
-    if (opcode == plugin.config.faultOpcode) test_plugins::FaultNow();
+    if (opcode == plugin.config.faultOpcode || (opcode == effClose && plugin.config.faultOnClose))
+        test_plugins::FaultNow();
+    if (opcode == plugin.config.holdOpcode) WaitWhileHeld();
     Program& program = plugin.programs[static_cast<std::size_t>(plugin.current)];
     auto* text = static_cast<char*>(ptr);
+    const int textLength = plugin.config.textLength;
+    char plain[32];
     switch (opcode) {
+        case effOpen:
+            if (plugin.config.handleOwnExceptionsInOpen) RaiseAndHandleOwnExceptions();
+            return 0;
         case effClose:
             if (lastPlugin == &plugin) lastPlugin = nullptr;
             live.Remove(&plugin);
@@ -139,13 +185,15 @@ IntPtr VST2_CALL Dispatcher(AEffect* effect, Int32 opcode, Int32 index, IntPtr v
             std::strcpy(text, program.name);
             return 0;
         case effGetParamName:
-            std::snprintf(text, kVstMaxParamStrLen, "P%d", index);
+            std::snprintf(plain, sizeof plain, "P%d", index);
+            WriteText(text, plain, textLength, 'n');
             return 0;
         case effGetParamDisplay:
-            std::snprintf(text, kVstMaxParamStrLen, "%.3f", static_cast<double>(program.values[static_cast<std::size_t>(index)]));
+            std::snprintf(plain, sizeof plain, "%.3f", static_cast<double>(program.values[static_cast<std::size_t>(index)]));
+            WriteText(text, plain, textLength, 'd');
             return 0;
         case effGetParamLabel:
-            std::strcpy(text, "dB");
+            WriteText(text, "dB", textLength, 'l');
             return 0;
         case effIdentify:
             return plugin.config.answerIdentify ? fourCharCode("NvEf") : 0;
@@ -160,10 +208,7 @@ IntPtr VST2_CALL Dispatcher(AEffect* effect, Int32 opcode, Int32 index, IntPtr v
 
 void VST2_CALL ProcessReplacing(AEffect* effect, float** inputs, float** outputs, Int32 frames) {
     Log({CallKind::processReplacing, 0, 0, frames, 0.0f});
-    processing.store(true);
-    while (holdProcessing.load()) {
-    }
-    processing.store(false);
+    WaitWhileHeld();
     const Config& config = Of(effect).config;
     for (Int32 ch = 0; ch < std::min(config.numInputs, config.numOutputs); ++ch)
         for (Int32 i = 0; i < frames; ++i) outputs[ch][i] = inputs[ch][i] * config.gain;
@@ -179,6 +224,7 @@ void VST2_CALL ProcessAccumulating(AEffect* effect, float** inputs, float** outp
 void VST2_CALL SetParameter(AEffect* effect, Int32 index, float value) {
     Log({CallKind::setParameter, index, 0, 0, value});
     Plugin& plugin = Of(effect);
+    if (index == plugin.config.holdParameter) WaitWhileHeld();
     if (index < 0 || index >= plugin.config.numParams) return;
     plugin.programs[static_cast<std::size_t>(plugin.current)].values[static_cast<std::size_t>(index)] = value;
     if (plugin.config.automateOnSet) plugin.host(effect, audioMasterAutomate, index, 0, nullptr, value);
@@ -237,6 +283,9 @@ TEST_PLUGIN_EXPORT void TestPluginClearCalls() { callCount.store(0); }
 TEST_PLUGIN_EXPORT void TestPluginHoldProcessing(bool hold) { holdProcessing.store(hold); }
 
 TEST_PLUGIN_EXPORT bool TestPluginProcessing() { return processing.load(); }
+
+// Instances made by the entry point and not yet closed.
+TEST_PLUGIN_EXPORT Int32 TestPluginLiveInstances() { return static_cast<Int32>(live.plugins.size()); }
 
 // Calls the host callback of the newest open instance as that plug-in.
 TEST_PLUGIN_EXPORT IntPtr TestPluginCallHost(Int32 opcode, Int32 index, IntPtr value, void* ptr, float opt) {

@@ -2,6 +2,12 @@
 
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace test_plugins {
 
 std::string LoaderPath(const std::string& path) {
@@ -17,6 +23,16 @@ std::string LoaderPath(const std::string& path) {
 
 std::string PluginPath(const std::string& kind) {
     return LoaderPath(std::string(TEST_PLUGIN_DIR) + "/" + kind + TEST_PLUGIN_SUFFIX);
+}
+
+bool ModuleIsMapped(const std::string& path) {
+#ifdef _WIN32
+    return GetModuleHandleA(path.c_str()) != nullptr;
+#else
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+#endif
 }
 
 namespace {
@@ -39,7 +55,8 @@ TestPlugin::TestPlugin(const std::string& kind)
       clear_(Resolve<ClearCallsProc>(library_, "TestPluginClearCalls")),
       callHost_(Resolve<CallHostProc>(library_, "TestPluginCallHost")),
       hold_(Resolve<HoldProcessingProc>(library_, "TestPluginHoldProcessing")),
-      processing_(Resolve<ProcessingProc>(library_, "TestPluginProcessing")) {
+      processing_(Resolve<ProcessingProc>(library_, "TestPluginProcessing")),
+      live_(Resolve<LiveInstancesProc>(library_, "TestPluginLiveInstances")) {
     configure_(nullptr);
     clear_();
     hold_(false);

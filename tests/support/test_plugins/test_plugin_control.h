@@ -17,8 +17,12 @@ namespace test_plugins {
 std::string LoaderPath(const std::string& path);
 
 // kind: logging, main_only, accumulating, chunks, no_entry, null_effect,
-// no_dispatcher, bad_magic, faulting. A path the platform's loader accepts.
+// no_dispatcher, bad_magic, faulting, abandoned, init_fault (Windows). A path
+// the platform's loader accepts.
 std::string PluginPath(const std::string& kind);
+
+// Whether the library at `path` is mapped into this process now.
+bool ModuleIsMapped(const std::string& path);
 
 class TestPlugin {
 public:
@@ -33,6 +37,8 @@ public:
     // While held, the plug-in's processReplacing waits before processing.
     void HoldProcessing(bool hold) const { hold_(hold); }
     bool Processing() const { return processing_(); }
+    // Instances made and not closed yet.
+    int LiveInstances() const { return live_(); }
     vst2::IntPtr CallHost(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* ptr = nullptr,
                           float opt = 0.0f) const {
         return callHost_(opcode, index, value, ptr, opt);
@@ -48,6 +54,7 @@ private:
     CallHostProc callHost_;
     HoldProcessingProc hold_;
     ProcessingProc processing_;
+    LiveInstancesProc live_;
 };
 
 }  // namespace test_plugins
