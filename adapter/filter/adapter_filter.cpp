@@ -33,7 +33,6 @@ bool ReadWaveFormat(const AM_MEDIA_TYPE& type, WAVEFORMATEX& result) {
 AdapterFilter::AdapterFilter(const char* name, IUnknown* outer, const CLSID* clsid, const CLSID* pageClsid,
                              HRESULT* result, const char* pluginPath, PluginEntry* entry)
     : CTransInPlaceFilter(name, outer, *clsid, result), clsid(clsid), pageClsid(pageClsid), entry(entry) {
-  ++liveObjectCount;
   if (!registrationInProgress) {
     host = std::make_unique<PluginHost>(static_cast<PluginHostOwner*>(this));
     host->Load(pluginPath);
@@ -42,6 +41,7 @@ AdapterFilter::AdapterFilter(const char* name, IUnknown* outer, const CLSID* cls
   bufferR.reset(new (std::nothrow) float[kInitialBufferFrames]());
   bufferFrames = bufferL && bufferR ? kInitialBufferFrames : 0;
   SetDirty(true);
+  ++liveObjectCount;  // last: a constructor that throws leaves no object behind
 }
 
 AdapterFilter::~AdapterFilter() {

@@ -76,7 +76,11 @@ HRESULT AdapterFilter::ReadFromStream(IStream* stream) {
     case StateReadStatus::ok:
       break;
   }
-  ApplyStateEntry(entry, *host);
+  try {
+    ApplyStateEntry(entry, *host);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;  // the copy of a chunk for the plug-in
+  }
   SetDirty(true);
   return S_OK;
 }

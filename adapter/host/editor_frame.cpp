@@ -1,5 +1,7 @@
 #include "adapter/host/editor_frame.h"
 
+#include <new>
+
 #include "adapter/host/parameter_panel.h"
 #include "adapter/host/plugin_host.h"
 
@@ -74,8 +76,14 @@ void EditorFrame::DestroyEditorWindow() {
     editorWindow = nullptr;
 }
 
+// Null when memory for the panel cannot be had: the frame stays empty.
 ParameterPanel* EditorFrame::OpenParameterPanel() {
-    if (!panel && window) panel = new ParameterPanel(window, host, WindowProc, this);
+    if (panel || !window) return panel;
+    try {
+        panel = new ParameterPanel(window, host, WindowProc, this);
+    } catch (const std::bad_alloc&) {
+        panel = nullptr;
+    }
     return panel;
 }
 

@@ -1,5 +1,7 @@
 #include "adapter/host/editor_panel.h"
 
+#include <new>
+
 #include "adapter/host/plugin_host.h"
 #include "adapter/host/plugin_property_page.h"
 #include "adapter/host/popup_menus.h"
@@ -38,7 +40,11 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             }
             break;
         case WM_LBUTTONUP:
-            Click(window, page, static_cast<short>(LOWORD(lParam)));
+            // Without memory for a menu's texts the click does nothing.
+            try {
+                Click(window, page, static_cast<short>(LOWORD(lParam)));
+            } catch (const std::bad_alloc&) {
+            }
             InvalidateRect(window, nullptr, FALSE);
             break;
         default:

@@ -1,5 +1,7 @@
 #include "adapter/host/fx_bytes.h"
 
+#include <algorithm>
+
 namespace ambrel::fx {
 namespace {
 
@@ -32,11 +34,13 @@ void WriteZeros(std::FILE* stream, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) std::fputc(0, stream);
 }
 
-std::vector<unsigned char> ReadRest(std::FILE* stream) {
+std::vector<unsigned char> ReadAtMost(std::FILE* stream, std::size_t limit) {
     std::vector<unsigned char> bytes;
     unsigned char block[4096];
     std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, stream)) > 0) bytes.insert(bytes.end(), block, block + got);
+    while (bytes.size() < limit &&
+           (got = std::fread(block, 1, std::min(sizeof block, limit - bytes.size()), stream)) > 0)
+        bytes.insert(bytes.end(), block, block + got);
     return bytes;
 }
 

@@ -20,8 +20,8 @@ void WriteFloat(std::FILE* stream, float value);
 void WriteBytes(std::FILE* stream, const void* data, std::size_t size);
 void WriteZeros(std::FILE* stream, std::size_t size);
 
-// Everything left in the stream from its current position.
-std::vector<unsigned char> ReadRest(std::FILE* stream);
+// What is left in the stream from its current position, at most `limit` bytes.
+std::vector<unsigned char> ReadAtMost(std::FILE* stream, std::size_t limit);
 
 class Reader {
 public:

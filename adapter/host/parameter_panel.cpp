@@ -46,6 +46,10 @@ void DrawCentred(HDC dc, const char* text, int left, int top, int right, int bot
 
 ParameterPanel::ParameterPanel(HWND window, PluginHost* host, WNDPROC previousProc, void* previousData)
     : window(window), host(host), previousProc(previousProc), previousData(previousData) {
+    // The rows first: when memory for them cannot be had, the window is
+    // still the frame's.
+    parameterCount = host->GetNumParams();
+    rows.resize(static_cast<std::size_t>(parameterCount > 0 ? parameterCount : 0));
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     const HINSTANCE instance = CodeModule();
@@ -53,8 +57,6 @@ ParameterPanel::ParameterPanel(HWND window, PluginHost* host, WNDPROC previousPr
     rowBackground = LoadBitmapA(instance, MAKEINTRESOURCEA(kRowBitmap));
     selectedBackground = LoadBitmapA(instance, MAKEINTRESOURCEA(kSelectedRowBitmap));
     font = panelFont;
-    parameterCount = host->GetNumParams();
-    rows.resize(static_cast<std::size_t>(parameterCount > 0 ? parameterCount : 0));
     for (std::int32_t i = 0; i < parameterCount; ++i) {
         Row& row = rows[static_cast<std::size_t>(i)];
         std::memset(&row, 0, sizeof row);

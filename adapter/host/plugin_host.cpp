@@ -240,11 +240,17 @@ void PluginHost::SetStreamFormat(std::int32_t, std::int32_t rate, std::int32_t f
     }
     const std::int32_t length = fixedBlocks ? kFixedBlock : std::max(frames, 1);
     const int channels = std::min(std::max({numInputs, numOutputs, 2}), primaryScratch.Count());
-    for (int ch = 0; ch < channels; ++ch) {
-        channelPointers[static_cast<std::size_t>(ch)] = primaryScratch.Reallocate(ch, length);
-        secondaryScratch.Reallocate(ch, length);
+    // Without memory for the buffers nothing is prepared, and Process leaves
+    // the audio as it is until a later call gets the memory.
+    preparedFrames = 0;
+    try {
+        for (int ch = 0; ch < channels; ++ch) {
+            channelPointers[static_cast<std::size_t>(ch)] = primaryScratch.Reallocate(ch, length);
+            secondaryScratch.Reallocate(ch, length);
+        }
+        preparedFrames = length;
+    } catch (const std::bad_alloc&) {
     }
-    preparedFrames = length;
     sampleRate = rate;
     if (open) Dispatch(vst2::effMainsChanged, 0, 1);
 }

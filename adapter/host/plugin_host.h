@@ -110,6 +110,7 @@ private:
     // Preset and bank files (preset_files.cpp).
     friend class FxFileLoader;
     void RefreshCurrentProgramName();
+    std::size_t LargestFxFile(bool isBank);
     std::int32_t ChunkForFile(bool isPreset, void*& data);
 
     struct BlockEvents {

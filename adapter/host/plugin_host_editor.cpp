@@ -3,6 +3,8 @@
 // or the generic ParameterPanel for a plug-in without an editor.
 #include <windows.h>
 
+#include <new>
+
 #include "adapter/host/editor_frame.h"
 #include "adapter/host/parameter_panel.h"
 #include "adapter/host/plugin_host.h"
@@ -13,7 +15,8 @@ void PluginHost::OpenEditor(void* parentWindow) {
     vst2::AEffect* open = effect.load();
     if (!open || !open->dispatcher) return;
     if (!editorOpen) {
-        auto* frame = new EditorFrame(static_cast<HWND>(parentWindow), this);
+        auto* frame = new (std::nothrow) EditorFrame(static_cast<HWND>(parentWindow), this);
+        if (!frame) return;
         if (!frame->Window()) {  // no parent window to live in
             delete frame;
             return;

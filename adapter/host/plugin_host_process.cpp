@@ -43,6 +43,7 @@ void PluginHost::RunPlugin(vst2::AEffect* open, float** inputs, float** outputs,
 void PluginHost::ProcessNormal(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
                                vst2::VstEvents* events) {
     if (frames > preparedFrames) SetStreamFormat(1, static_cast<std::int32_t>(sampleRate), frames);
+    if (frames > preparedFrames) return;  // no memory for the scratch buffers
     if (events && events->numEvents != 0) Dispatch(open, vst2::effProcessEvents, 0, 0, events);
     channelPointers[0] = inputs[0];
     channelPointers[1] = inputs[1];
@@ -63,6 +64,7 @@ void PluginHost::ProcessNormal(vst2::AEffect* open, float** inputs, float** outp
 // one, which goes out 128 frames late.
 void PluginHost::ProcessFixedBlocks(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
                                     vst2::VstEvents* events) {
+    if (preparedFrames < kFixedBlock) return;  // no memory for the scratch buffers
     int pos = 0;
     int remaining = frames;
     int next = 0;

@@ -2,12 +2,16 @@
 // or chunk form when the plug-in keeps its programs as chunks. Every 32-bit
 // field is big-endian.
 //
-// Loading reads the rest of the stream into memory and walks it twice: a dry
-// run that checks every code and every count and chunk size against the bytes
-// actually there, then, only when the file passes, the same walk applying it.
-// A refused file therefore changes nothing.
+// Loading reads the rest of the stream into memory, but never more than the
+// largest file the hosted plug-in can have (its counts and its chunk size give
+// it): a longer file is refused. The bytes are walked twice: a dry run that
+// checks every code and every count and chunk size against the bytes actually
+// there, then, only when the file passes, the same walk applying it. A
+// refused file therefore changes nothing.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "adapter/host/fx_bytes.h"
 #include "adapter/host/message_box.h"
@@ -28,6 +32,8 @@ constexpr int kChunkHeaderBytes = 52;   // byteSize of a chunk-form record witho
 constexpr int kBankHeaderBytes = 148;   // byteSize of a parameter-form bank without its programs
 constexpr int kBankReservedBytes = 128;
 constexpr int kBankChunkReservedBytes = 28;
+constexpr std::uint64_t kChunkRecordBytes = 60;  // a chunk-form record without its chunk
+constexpr std::uint64_t kLargestReadable = 0x7FFFFFFF;
 
 // The outcome of reading one record: the message it earns (null when it was
 // read), and whether the bytes ran out before the record was complete.
@@ -132,6 +138,18 @@ private:
     PluginHost& host_;
 };
 
+std::size_t PluginHost::LargestFxFile(bool isBank) {
+    std::uint64_t bytes;
+    if (usesChunks) {
+        void* data = nullptr;
+        bytes = kChunkRecordBytes + static_cast<std::uint64_t>(ChunkForFile(!isBank, data));
+    } else {
+        const std::uint64_t preset = kPresetHeaderBytes + 8 + 4 * static_cast<std::uint64_t>(std::max(GetNumParams(), 0));
+        bytes = isBank ? kBankHeaderBytes + 8 + static_cast<std::uint64_t>(GetNumPrograms()) * preset : preset;
+    }
+    return static_cast<std::size_t>(std::min(bytes, kLargestReadable));
+}
+
 void PluginHost::RefreshCurrentProgramName() {
     const std::int32_t index = GetProgram();
     if (effect.load() && IsCachedProgram(index))
@@ -142,14 +160,24 @@ namespace {
 
 using RecordReader = ReadResult (FxFileLoader::*)(fx::Reader&, bool);
 
-// Dry run, then the real one; the stream ends up after what was read.
-void LoadRecord(PluginHost& host, std::FILE* stream, RecordReader read) {
+// Dry run, then the real one; the stream ends up after what was read. A file
+// longer than `largest` bytes, or one that memory cannot be had for, earns
+// the message `tooLong` when its beginning passes the checks.
+void LoadRecord(PluginHost& host, std::FILE* stream, RecordReader read, std::size_t largest, const char* tooLong) {
     if (!stream) return;
     const long start = std::ftell(stream);
-    const std::vector<unsigned char> bytes = fx::ReadRest(stream);
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = fx::ReadAtMost(stream, largest + 1);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(tooLong, kCaption, MessageStyle::ok);
+        PositionAfter(stream, start, 0);
+        return;
+    }
     FxFileLoader loader(host);
     fx::Reader check(bytes);
-    const ReadResult checked = (loader.*read)(check, false);
+    ReadResult checked = (loader.*read)(check, false);
+    if (!checked.message && bytes.size() > largest) checked.message = tooLong;
     if (checked.message) {
         ShowMessage(checked.message, kCaption, MessageStyle::ok);
         PositionAfter(stream, start, check.Position());
@@ -162,9 +190,13 @@ void LoadRecord(PluginHost& host, std::FILE* stream, RecordReader read) {
 
 }  // namespace
 
-void PluginHost::LoadPreset(std::FILE* stream) { LoadRecord(*this, stream, &FxFileLoader::ReadPreset); }
+void PluginHost::LoadPreset(std::FILE* stream) {
+    if (stream) LoadRecord(*this, stream, &FxFileLoader::ReadPreset, LargestFxFile(false), kNotPreset2);
+}
 
-void PluginHost::LoadBank(std::FILE* stream) { LoadRecord(*this, stream, &FxFileLoader::ReadBank); }
+void PluginHost::LoadBank(std::FILE* stream) {
+    if (stream) LoadRecord(*this, stream, &FxFileLoader::ReadBank, LargestFxFile(true), kNotBank);
+}
 
 namespace {
 

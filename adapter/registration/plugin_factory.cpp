@@ -28,14 +28,17 @@ HRESULT STDMETHODCALLTYPE PluginFactory::CreateInstance(IUnknown* outer, REFIID 
   if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
   HRESULT result = S_OK;
   dshowbase::CUnknown* created = nullptr;
-  if (kind == Kind::Filter) {
-    created = new (std::nothrow) AdapterFilter(entry.displayName, outer, &entry.filterClassId, &entry.pageClassId,
-                                               &result, entry.pluginPath, &entry);
-  } else {
-    created = new (std::nothrow)
-        PluginPropertyPage(entry.displayName, outer, &result, entry.editorWidth, entry.editorHeight);
+  // The constructors allocate too (the filter its plug-in host).
+  try {
+    if (kind == Kind::Filter) {
+      created = new AdapterFilter(entry.displayName, outer, &entry.filterClassId, &entry.pageClassId, &result,
+                                  entry.pluginPath, &entry);
+    } else {
+      created = new PluginPropertyPage(entry.displayName, outer, &result, entry.editorWidth, entry.editorHeight);
+    }
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
-  if (!created) return E_OUTOFMEMORY;
   if (SUCCEEDED(result)) result = created->NonDelegatingQueryInterface(iid, object);
   if (FAILED(result)) {
     delete created;

@@ -2,6 +2,8 @@
 // changes reported by the plug-in become.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -135,6 +137,30 @@ TEST_F(HostCallbackTest, HostsOwnParameterChangesAreNotEchoed) {
 
     EXPECT_TRUE(filter_.captures.empty());
     EXPECT_EQ(host_.GetParameter(2), 0.5f);
+}
+
+// The echo guard belongs to the thread that sets the parameter: automation
+// applied on the streaming thread neither hides a knob move reported on the
+// user-interface thread meanwhile, nor loses its own guard when the
+// user-interface thread's SetParameter ends first.
+TEST_F(HostCallbackTest, EchoGuardIsPerThread) {
+    Config config;
+    config.numParams = 6;
+    config.automateOnSet = true;
+    config.holdParameter = 0;  // the streaming thread's change waits inside the plug-in
+    plugin_.Configure(config);
+    host_.Load(plugin_.Path().c_str());
+    plugin_.HoldProcessing(true);
+    std::thread streaming([&] { host_.SetParameter(0, 0.9f); });
+    while (!plugin_.Processing()) std::this_thread::yield();
+
+    host_.SetParameter(1, 0.3f);  // its own echo is not passed on
+    Automate(2, 0.25f);            // a knob move in the editor is
+    plugin_.HoldProcessing(false);
+    streaming.join();              // the plug-in now reports the streaming thread's change: not passed on
+
+    EXPECT_EQ(filter_.captures, (std::vector<std::string>{"Begin(2)", "Changed(2,0.25)"}));
+    EXPECT_EQ(host_.GetParameter(0), 0.9f);
 }
 
 TEST_F(HostCallbackTest, IndicesOutsideTheParametersAreNotReported) {

@@ -80,11 +80,11 @@ Bytes Preset(const char* name, int program, int params = kParams, const char* fx
     return fx.bytes;
 }
 
-Bytes Bank(int programs, const char* fxMagic = "FxCh", Int32 version = 1) {
+Bytes Bank(int programs, const char* fxMagic = "FxCh", Int32 version = 1, int params = kParams) {
     Fx fx;
-    fx.Code("CcnK").Int(148 + programs * (56 + 4 * kParams)).Code(fxMagic).Int(version).Int(kId).Int(1).Int(programs);
+    fx.Code("CcnK").Int(148 + programs * (56 + 4 * params)).Code(fxMagic).Int(version).Int(kId).Int(1).Int(programs);
     fx.Int(version == 2 ? 3 : 0).Zeros(124);  // version 2 keeps the current program here
-    for (int i = 0; i < programs; ++i) fx.Append(Preset(("Bank " + std::to_string(i)).c_str(), i));
+    for (int i = 0; i < programs; ++i) fx.Append(Preset(("Bank " + std::to_string(i)).c_str(), i, params));
     return fx.bytes;
 }
 
@@ -321,10 +321,12 @@ TEST_F(FileTest, FilesOfOtherHostsInTheCommonLayoutLoad) {
     }
 }
 
+// Records with fewer parameters keep the bank within the largest file of the
+// plug-in's counts.
 TEST_F(FileTest, ExtraProgramsLandInTheLastProgramTheLastOneWinning) {
     Open("logging");
     host_->SetProgram(4);
-    Load(*host_, Bank(kPrograms + 2), &PluginHost::LoadBank);
+    Load(*host_, Bank(kPrograms + 2, "FxCh", 1, 10), &PluginHost::LoadBank);
     EXPECT_EQ(host_->GetProgram(), 4);
     host_->SetProgram(kPrograms - 1);
     EXPECT_EQ(host_->GetParameter(0), ValueOf(kPrograms + 1, 0));
@@ -380,7 +382,7 @@ TEST_F(FileTest, TruncatedFilesAreRefusedAndChangeNothing) {
                      isBank ? &PluginHost::LoadBank : &PluginHost::LoadPreset);
                 const char* expected = isBank ? kNotBank : length < 4 ? kNotPreset1 : kNotPreset2;
                 ASSERT_EQ(messages.Messages(), std::vector<Message>{Refusal(expected)}) << kind << " " << length;
-                ASSERT_TRUE(plugin_->Calls().empty()) << kind << " " << length;
+                ASSERT_EQ(StateCalls(), 0) << kind << " " << length;
             }
         }
     }
@@ -396,7 +398,47 @@ TEST_F(FileTest, ChunkSizesBeyondTheFileAreRefused) {
         plugin_->ClearCalls();
         Load(*host_, damaged, &PluginHost::LoadPreset);
         EXPECT_EQ(messages.Messages(), std::vector<Message>{Refusal(kNotPreset2)}) << size;
-        EXPECT_TRUE(plugin_->Calls().empty()) << size;
+        EXPECT_EQ(StateCalls(), 0) << size;
+    }
+}
+
+// The largest file of the plug-in follows from its counts (parameter form) or
+// its chunk (chunk form); a longer file is refused after at most one byte
+// more has been read, whatever its length.
+TEST_F(FileTest, FilesLongerThanThePluginsLargestAreRefusedUnread) {
+    for (const char* kind : {"logging", "chunks"}) {
+        Open(kind);
+        const Bytes preset = Save(*host_, &PluginHost::SavePreset);
+        const Bytes bank = Save(*host_, &PluginHost::SaveBank);
+        const struct {
+            Bytes file;
+            bool bank;
+            const char* message;
+            std::size_t largest;
+        } cases[] = {
+            {preset, false, nullptr, preset.size()},
+            {bank, true, nullptr, bank.size()},
+            {Fx().Append(preset).Zeros(1).bytes, false, kNotPreset2, preset.size()},
+            {Fx().Append(bank).Zeros(1).bytes, true, kNotBank, bank.size()},
+            {Fx().Append(preset).Zeros(4 << 20).bytes, false, kNotPreset2, preset.size()},
+            {Fx().Append(bank).Zeros(4 << 20).bytes, true, kNotBank, bank.size()},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind) + (c.bank ? " bank of " : " preset of ") + std::to_string(c.file.size()));
+            MessageRecorder messages;
+            plugin_->ClearCalls();
+            file_.Write(c.file);
+            std::FILE* stream = file_.Open("rb");
+            (host_.get()->*(c.bank ? &PluginHost::LoadBank : &PluginHost::LoadPreset))(stream);
+            EXPECT_LE(static_cast<std::size_t>(std::ftell(stream)), c.largest + 1);
+            file_.Close();
+            if (c.message) {
+                EXPECT_EQ(messages.Messages(), std::vector<Message>{Refusal(c.message)});
+                EXPECT_EQ(StateCalls(), 0);
+            } else {
+                EXPECT_TRUE(messages.Messages().empty());
+            }
+        }
     }
 }
 
