@@ -101,6 +101,33 @@ TEST_F(FilterProcessing, TheStreamFormatAndTheTransportReachThePlugin) {
   }
 }
 
+// A sample that carries no data reaches the plug-in host as a call of 0
+// frames in every format and block mode: nothing is processed or changed.
+TEST_F(FilterProcessing, AZeroByteSampleProcessesNothing) {
+  const struct {
+    WORD tag;
+    WORD channels;
+  } formats[] = {{WAVE_FORMAT_IEEE_FLOAT, 2}, {WAVE_FORMAT_IEEE_FLOAT, 1}, {WAVE_FORMAT_PCM, 2}, {WAVE_FORMAT_PCM, 1}};
+  for (int fixedBlocks : {0, 1}) {
+    FilterUnderTest filter(plugin.Path(), 0, fixedBlocks);
+    for (const auto& format : formats) {
+      SCOPED_TRACE(std::to_string(fixedBlocks) + " " + std::to_string(format.tag) + " " +
+                   std::to_string(format.channels));
+      filter.SetFormat(format.tag, format.channels);
+      filter->StartStreaming();
+      plugin.ClearCalls();
+      const std::vector<BYTE> bytes(64, 0x5A);
+      TestSample empty(bytes);
+      empty.SetDataLength(0);
+      EXPECT_EQ(S_OK, filter->Transform(&empty));
+      EXPECT_TRUE(plugin.Calls().empty());
+      EXPECT_EQ(bytes, empty.Bytes());
+      EXPECT_EQ(0, filter->Automation().RunningTime());
+      filter->StopStreaming();
+    }
+  }
+}
+
 TEST(FilterWithoutPlugin, SamplesPassThroughTheConversionsOnly) {
   FilterUnderTest filter("");
   ASSERT_TRUE(filter->Host());

@@ -59,6 +59,8 @@ class TestSample final : public IMediaSample {
     hasTime = true;
   }
   std::vector<BYTE>& Bytes() { return bytes; }
+  // The length of the data in the buffer; all of its bytes unless set.
+  void SetDataLength(LONG length) { dataLength = length; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
@@ -71,7 +73,9 @@ class TestSample final : public IMediaSample {
   HRESULT STDMETHODCALLTYPE SetSyncPoint(BOOL) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE IsPreroll() override { return S_FALSE; }
   HRESULT STDMETHODCALLTYPE SetPreroll(BOOL) override { return E_NOTIMPL; }
-  LONG STDMETHODCALLTYPE GetActualDataLength() override { return static_cast<LONG>(bytes.size()); }
+  LONG STDMETHODCALLTYPE GetActualDataLength() override {
+    return dataLength >= 0 ? dataLength : static_cast<LONG>(bytes.size());
+  }
   HRESULT STDMETHODCALLTYPE SetActualDataLength(LONG) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetMediaType(AM_MEDIA_TYPE** type) override;
   HRESULT STDMETHODCALLTYPE SetMediaType(AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
@@ -82,6 +86,7 @@ class TestSample final : public IMediaSample {
 
  private:
   std::vector<BYTE> bytes;
+  LONG dataLength = -1;
   bool hasTime = false;
   REFERENCE_TIME timeStart = 0;
   REFERENCE_TIME timeStop = 0;

@@ -7,6 +7,12 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
 #include "adapter/host/editor_frame.h"
 #include "adapter/host/editor_panel.h"
 #include "adapter/host/parameter_panel.h"
@@ -117,6 +123,82 @@ TEST_F(ParameterPanelTest, CloseMessageClosesTheEditorAndItsClasses) {
     EXPECT_FALSE(GetClassInfoA(ambrel::CodeModule(), EditorFrame::kClassName, &info));
     host.SetParameter(0, 0.5f);  // no panel left to update
     EXPECT_EQ(host.GetParameter(0), 0.5f);
+}
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// Automation on the streaming thread reaches the panel through the window's
+// own thread: the rows, and the display text fetched for them, change there.
+TEST_F(ParameterPanelTest, ValueSetOnAnotherThreadIsShownByTheWindowsThread) {
+    plugin.ClearCalls();
+    std::thread streaming([&] { host.SetParameter(0, 0.25f); });
+    streaming.join();
+    PumpMessages();
+
+    EXPECT_EQ(Panel()->Value(0), 0.25f);
+    EXPECT_STREQ(Panel()->DisplayText(0), "0.250");
+    int displayFetches = 0;
+    for (const auto& call : plugin.Calls()) {
+        if (call.kind != test_plugins::CallKind::dispatch || call.opcode != vst2::effGetParamDisplay) continue;
+        ++displayFetches;
+        EXPECT_EQ(call.thread, test_plugins::CurrentThreadTag());
+    }
+    EXPECT_EQ(displayFetches, 1);
+}
+
+// The user-interface thread closes and reopens the editor while the
+// streaming thread keeps setting parameters.
+TEST_F(ParameterPanelTest, PanelClosedWhileAnotherThreadSetsParametersIsNeverTouched) {
+    std::atomic<bool> stop{false};
+    std::thread streaming([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            host.SetParameter(i % 3, static_cast<float>(i % 100) / 100.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    for (int round = 0; round < 10; ++round) {
+        host.CloseEditor();
+        host.OpenEditor(parent);
+        PumpMessages();
+    }
+    stop = true;
+    streaming.join();
+    frameWindow = FindWindowExA(parent, nullptr, EditorFrame::kClassName, nullptr);
+    host.SetParameter(2, 0.5f);
+    EXPECT_EQ(Panel()->Value(2), 0.5f);
+}
+
+// A plug-in that writes texts longer than the panel's fields: each field
+// gets the first 31 characters, and no row is overwritten.
+TEST(ParameterPanelTexts, LongTextsAreCutToTheirFields) {
+    TestPlugin plugin("logging");
+    test_plugins::Config config;
+    config.textLength = 100;
+    plugin.Configure(config);
+    FakeFilter filter;
+    PluginHost host(&filter);
+    host.Load(plugin.Path().c_str());
+    HWND parent = CreateParent();
+    host.OpenEditor(parent);
+    HWND frameWindow = FindWindowExA(parent, nullptr, EditorFrame::kClassName, nullptr);
+    auto* panel = reinterpret_cast<ParameterPanel*>(GetWindowLongPtrA(frameWindow, GWLP_USERDATA));
+    ASSERT_NE(panel, nullptr);
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(panel->Value(i), host.GetParameter(i));
+        EXPECT_EQ(std::string(panel->NameText(i)), ("P" + std::to_string(i) + std::string(29, 'n')));
+        EXPECT_EQ(std::string(panel->LabelText(i)), "dB" + std::string(29, 'l'));
+        EXPECT_EQ(std::strlen(panel->DisplayText(i)), 31u);
+    }
+    host.SetParameter(1, 0.5f);
+    EXPECT_EQ(std::string(panel->DisplayText(1)), "0.500" + std::string(26, 'd'));
+    EXPECT_EQ(panel->Value(2), host.GetParameter(2));
+    host.Unload();
+    DestroyWindow(parent);
 }
 
 TEST(PluginPropertyPageWithoutPlugin, ShowsThePanelStripOnly) {
