@@ -162,10 +162,10 @@ TEST_F(ParameterPanelTest, PanelClosedWhileAnotherThreadSetsParametersIsNeverTou
     for (int round = 0; round < 10; ++round) {
         host.CloseEditor();
         host.OpenEditor(parent);
-        PumpMessages();
     }
     stop = true;
     streaming.join();
+    PumpMessages();
     frameWindow = FindWindowExA(parent, nullptr, EditorFrame::kClassName, nullptr);
     host.SetParameter(2, 0.5f);
     EXPECT_EQ(Panel()->Value(2), 0.5f);
@@ -190,12 +190,13 @@ TEST(ParameterPanelTexts, LongTextsAreCutToTheirFields) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(panel->Value(i), host.GetParameter(i));
-        EXPECT_EQ(std::string(panel->NameText(i)), ("P" + std::to_string(i) + std::string(29, 'n')));
-        EXPECT_EQ(std::string(panel->LabelText(i)), "dB" + std::string(29, 'l'));
+        const char name[] = {'P', static_cast<char>('0' + i), '\0'};
+        EXPECT_EQ(std::string(panel->NameText(i)), std::string(name).append(29, 'n'));
+        EXPECT_EQ(std::string(panel->LabelText(i)), std::string("dB").append(29, 'l'));
         EXPECT_EQ(std::strlen(panel->DisplayText(i)), 31u);
     }
     host.SetParameter(1, 0.5f);
-    EXPECT_EQ(std::string(panel->DisplayText(1)), "0.500" + std::string(26, 'd'));
+    EXPECT_EQ(std::string(panel->DisplayText(1)), std::string("0.500").append(26, 'd'));
     EXPECT_EQ(panel->Value(2), host.GetParameter(2));
     host.Unload();
     DestroyWindow(parent);
