@@ -38,6 +38,17 @@ Stereo InputBlock(int first, int frames) {
     return block;
 }
 
+// An event list holding one event at frame 0.
+struct OneEvent {
+    VstEvent event{};
+    struct {
+        Int32 numEvents;
+        IntPtr reserved;
+        VstEvent* events[1];
+    } list{1, 0, {&event}};
+    VstEvents* List() { return reinterpret_cast<VstEvents*>(&list); }
+};
+
 std::vector<Int32> ProcessFrameCounts(const TestPlugin& plugin) {
     std::vector<Int32> frames;
     for (const auto& call : plugin.Calls())
@@ -213,14 +224,9 @@ TEST_F(ProcessTest, FixedBlockEventsTravelWithTheBlockThatCompletes) {
 
 TEST_F(ProcessTest, NormalModePassesEventsBeforeProcessing) {
     Open("logging", false);
-    VstEvent event{};
-    struct {
-        Int32 numEvents = 1;
-        IntPtr reserved = 0;
-        VstEvent* events[1];
-    } list{1, 0, {&event}};
+    OneEvent event;
     Stereo block = InputBlock(0, 64);
-    host_->Process(block.channels, block.channels, 64, reinterpret_cast<VstEvents*>(&list));
+    host_->Process(block.channels, block.channels, 64, event.List());
     const auto calls = plugin_->Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].opcode, effProcessEvents);
@@ -280,16 +286,10 @@ TEST_P(ProcessUnloadTest, RestOfTheRunningCallUsesTheRecordItRead) {
     Config config;
     config.holdOpcode = c.holdOpcode;
     Open("logging", c.fixedBlocks, config);
-    VstEvent event{};
-    struct {
-        Int32 numEvents = 1;
-        IntPtr reserved = 0;
-        VstEvent* events[1];
-    } list{1, 0, {&event}};
+    OneEvent event;
     plugin_->HoldProcessing(true);
     Stereo block = InputBlock(0, c.frames);
-    std::thread streaming(
-        [&] { host_->Process(block.channels, block.channels, c.frames, reinterpret_cast<VstEvents*>(&list)); });
+    std::thread streaming([&] { host_->Process(block.channels, block.channels, c.frames, event.List()); });
     while (!plugin_->Processing()) std::this_thread::yield();
 
     std::thread application([&] { host_->Unload(); });
