@@ -40,7 +40,10 @@ protected:
     ~PluginHostOwner() = default;
 };
 
-// The generic panel shown for a plug-in without an editor of its own.
+// The generic panel shown for a plug-in without an editor of its own. It
+// belongs to the user-interface thread, but UpdateParameter may be called on
+// any thread (automation applied while streaming): the view then carries the
+// value over to its own thread.
 class ParameterView {
 public:
     virtual void UpdateParameter(std::int32_t index, float value) = 0;
