@@ -229,7 +229,13 @@ TEST_P(FaultedLoadCleanup, LibraryGoesOnlyAfterAnEffCloseThatReturned) {
         EXPECT_EQ(plugin->LiveInstances(), row.faultOnClose ? 1 : 0);
     }
     plugin.reset();  // the test's own handle on the library
-    EXPECT_EQ(test_plugins::ModuleIsMapped(path), row.staysMapped);
+    const bool mapped = test_plugins::ModuleIsMapped(path);
+    if (row.staysMapped) EXPECT_TRUE(mapped);
+#ifdef _WIN32
+    // Releasing the last handle unmaps a library on Windows; dlclose may keep
+    // it (sanitizer builds do).
+    if (!row.staysMapped) EXPECT_FALSE(mapped);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FaultedLoadCleanup,
