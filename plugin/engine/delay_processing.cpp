@@ -9,6 +9,7 @@
 
 #include "plugin/engine/corvane_engine.h"
 #include "plugin/engine/denormal_guard.h"
+#include "plugin/engine/exact_float_math.h"
 #include "plugin/engine/parts/envelope_meter.h"
 #include "plugin/engine/parts/mixer.h"
 #include "plugin/engine/stereo.h"
@@ -72,9 +73,7 @@ inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, B
                                  : (compressed[0] + compressed[1]) * 0.5f;
     b.meter.follow(envelopeDisplay.push(b.envelopeRing, b.ringLatency, envelope.step(e)));
     if (c.envelopeActive)
-        envelope.modulation =
-            (static_cast<float>(std::pow(static_cast<double>(envelope.value()), 0.30000001192092896)) - 0.5f) *
-            c.envWeight;
+        envelope.modulation = (exact_float_math::power(envelope.value()) - 0.5f) * c.envWeight;
     else if (c.envWeight == 0.0f)
         envelope.modulation = 0.0f;
 
@@ -88,7 +87,7 @@ inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, Bloc
     if (c.square)
         shape = lfo.squareShape();
     else
-        shape = c.lfoActive ? -static_cast<float>(std::sin(static_cast<double>(lfo.phase))) : 0.0f;
+        shape = c.lfoActive ? -exact_float_math::sine(lfo.phase) : 0.0f;
     lfo.advance(shape, c.phaseStep, c.lfoWeight);
     lfoDisplay.push(b.lfoRing, b.ringLatency, lfo.phase);
     if (c.modulated) {
