@@ -6,7 +6,7 @@
 //
 // for every float x, on every platform, compared with that platform's library.
 //
-// How: a table-and-polynomial approximation A of the true value T in double,
+// How: a table-and-series approximation A of the true value T in double,
 // with a derived bound |A - T| <= 2^-46 |T| (derivations below). Assume the
 // library's double result L is within 2^-41 |T| of T (thousands of double
 // ulps; C libraries are accurate to about one). Then |L - A| < 2^-40 |A|, so L
@@ -52,12 +52,12 @@ inline constexpr double kHalfPi = 1.5707963267948966;
 inline constexpr double kPiFloat = 3.1415927410125732;     // the float nearest pi
 inline constexpr double kRoundingShift = 0x1.8p52;         // adding it rounds to an integer
 
-inline constexpr int kLogTableBits = 7;     // log table: 128 mantissa intervals
-inline constexpr int kExpTableSize = 64;    // exp2 table: steps of 1/64
-inline constexpr int kSineTableSize = 102;  // sine/cosine table: 0 .. 101/64 (past pi/2)
+inline constexpr int kLogTableBits = 7;          // power table: 128 mantissa intervals
+inline constexpr int kLowestExponent = -149;     // of a float, as a double (subnormals included)
+inline constexpr int kExponentCount = 277;       // -149 .. 127
+inline constexpr int kSineTableSize = 102;       // sine/cosine table: 0 .. 101/64 (past pi/2)
 
-// Series evaluated at compile time; every term is summed until it no longer
-// changes the result, so each table entry is within a few ulps of its value.
+// Series evaluated at compile time; each table entry ends up within a few ulps.
 constexpr double expSeries(double x) {
     double sum = 1.0, term = 1.0;
     for (int k = 1; k < 40; ++k) sum += term *= x / k;
@@ -70,6 +70,16 @@ constexpr double logSeries(double c) {
     for (int k = 1; k < 80; k += 2, power *= u2) sum += power / k;
     return 2.0 * sum;
 }
+// 2^y = 2^n e^(f ln 2) with n = floor(y); scaling by 2^n is exact.
+constexpr double exp2Series(double y) {
+    int n = 0;
+    while (y - n >= 1.0) ++n;
+    while (y - n < 0.0) --n;
+    double result = expSeries((y - n) * kLn2);
+    for (; n > 0; --n) result *= 2.0;
+    for (; n < 0; ++n) result *= 0.5;
+    return result;
+}
 constexpr double sinSeries(double x) {
     double sum = x, term = x;
     for (int k = 2; k < 40; k += 2) sum += term *= -x * x / (k * (k + 1));
@@ -80,22 +90,30 @@ constexpr double cosSeries(double x) {
     for (int k = 1; k < 40; k += 2) sum += term *= -x * x / (k * (k + 1));
     return sum;
 }
+// The binomial series of (1 + r)^p: coefficient k is p (p - 1) ... (p - k + 1) / k!.
+constexpr double binomial(int k) {
+    double c = 1.0;
+    for (int i = 0; i < k; ++i) c = c * (kPowerExponent - i) / (i + 1);
+    return c;
+}
 
 struct Tables {
-    // Log: interval i of the mantissa [1, 2) has centre c_i = 1 + (i + 1/2)/128.
-    std::array<double, 1 << kLogTableBits> inverseCentre{}, logCentre{};
-    std::array<double, kExpTableSize> exp2Step{};                 // 2^(j/64)
-    std::array<double, kSineTableSize> sineKnot{}, cosineKnot{};  // sin(j/64), cos(j/64)
+    // Interval i of the mantissa [1, 2) has centre c_i = 1 + (i + 1/2)/128.
+    std::array<double, 1 << kLogTableBits> inverseCentre{}, centrePower{};  // 1/c_i, c_i^p
+    std::array<double, kExponentCount> exponentPower{};                    // 2^(p E)
+    std::array<double, kSineTableSize> sineKnot{}, cosineKnot{};           // sin(j/64), cos(j/64)
 };
+
+constexpr double centre(int i) { return 1.0 + (i + 0.5) / (1 << kLogTableBits); }
 
 constexpr Tables makeTables() {
     Tables t;
     for (int i = 0; i < (1 << kLogTableBits); ++i) {
-        const double centre = 1.0 + (i + 0.5) / (1 << kLogTableBits);
-        t.inverseCentre[i] = 1.0 / centre;
-        t.logCentre[i] = logSeries(centre);
+        t.inverseCentre[i] = 1.0 / centre(i);
+        t.centrePower[i] = expSeries(kPowerExponent * logSeries(centre(i)));
     }
-    for (int j = 0; j < kExpTableSize; ++j) t.exp2Step[j] = expSeries(j * kLn2 / kExpTableSize);
+    // p E is exact: p has 24 significant bits and E at most 8.
+    for (int e = 0; e < kExponentCount; ++e) t.exponentPower[e] = exp2Series(kPowerExponent * (e + kLowestExponent));
     for (int j = 0; j < kSineTableSize; ++j) {
         t.sineKnot[j] = sinSeries(j / 64.0);
         t.cosineKnot[j] = cosSeries(j / 64.0);
@@ -105,51 +123,36 @@ constexpr Tables makeTables() {
 
 inline constexpr Tables kTables = makeTables();
 
-// The float all of [a - margin, a + margin] rounds to, if there is one.
+// a rounded to float, if every value within the margin around a rounds to the
+// same float. The result depends on a alone, so it is ready before the check.
 inline bool roundsUnambiguously(double a, float& result) {
     const double margin = (a < 0.0 ? -a : a) * kMargin;
-    const float low = static_cast<float>(a - margin);
-    result = static_cast<float>(a + margin);
-    return low == result;
+    result = static_cast<float>(a);
+    return static_cast<float>(a - margin) == static_cast<float>(a + margin);
 }
 
-// x^kPowerExponent for a positive finite double x.
+// x^p (p = kPowerExponent) for a positive finite double x.
 //
 // x = 2^E m with 1 <= m < 2; m lies in table interval i with centre c, and
-// ln m = ln c + ln(1 + r) with r = (m - c)/c, |r| <= 2^-8. m - c is exact.
-// Error of ln m, absolute: table entry <= 2^-51; series truncated after r^5,
-// <= |r|^6/6 /(1 - |r|) < 2^-50.5; rounding of r and of the series < 2^-57;
-// sum < 2^-54. Total < 2^-49.6.
-// z = p E + (p/ln 2) ln m: p E is exact (p has 24 significant bits, E at most
-// 9), the second term (< 0.3) adds < 0.44 * 2^-49.6 + 2^-53 < 2^-50.5, the sum
-// (|z| < 45) rounds by <= 2^-48. So |z - p log2 x| < 2^-47.6.
-// 2^z = 2^n 2^(j/64) e^g with z = n + j/64 + f, |f| <= 1/128 (f exact), g = f ln 2,
-// |g| < 2^-7.5: the series truncated after g^5 errs by < g^6/700 < 2^-54;
-// its rounding < 2^-52; the table entry < 2^-50; the product rounds by 2^-53.
-// Relative error of the result: ln 2 * 2^-47.6 + 2^-50 + 2^-52 + 2^-53 + 2^-54
-// < 2^-47.3, well inside the 2^-46 the check assumes.
+// x^p = 2^(p E) c^p (1 + r)^p with r = (m - c)/c, |r| <= 2^-8 (m - c is exact;
+// r has a relative rounding error of 2^-52, which moves the result by less
+// than p 2^-60). The two table entries are within 2^-50 relative each. The
+// binomial series to r^5 leaves out less than |C(p, 6)| r^6 / (1 - r) <
+// 0.024 * 2^-48 < 2^-53.3 (later coefficients shrink); its evaluation rounds by
+// less than 2^-52, the two products by 2^-53 each. Relative error of the
+// result: < 2^-50 + 2^-50 + 2^-52 + 2^-53.3 + 2^-52 < 2^-48.3, inside the 2^-46
+// the check assumes.
 inline double powerApproximation(double x) {
-    constexpr double p = kPowerExponent;
-    constexpr double pOverLn2 = kPowerExponent / kLn2;
+    constexpr double b1 = binomial(1), b2 = binomial(2), b3 = binomial(3), b4 = binomial(4), b5 = binomial(5);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const int exponent = static_cast<int>(bits >> 52) - 1023;
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const int i = static_cast<int>(fraction >> (52 - kLogTableBits));
     const double m = std::bit_cast<double>(fraction | std::bit_cast<std::uint64_t>(1.0));
-    const double centre = 1.0 + (i + 0.5) / (1 << kLogTableBits);
-    const double r = (m - centre) * kTables.inverseCentre[i];
-    const double log1pR = r * (1.0 + r * (-1.0 / 2 + r * (1.0 / 3 + r * (-1.0 / 4 + r * (1.0 / 5)))));
-    const double lnM = kTables.logCentre[i] + log1pR;
-    const double z = p * exponent + pOverLn2 * lnM;
-
-    const double shifted = z * kExpTableSize + kRoundingShift;
-    const std::int64_t k = std::bit_cast<std::int64_t>(shifted) - std::bit_cast<std::int64_t>(kRoundingShift);
-    const double f = z - (shifted - kRoundingShift) / kExpTableSize;
-    const double g = f * kLn2;
-    const double expG = 1.0 + g * (1.0 + g * (1.0 / 2 + g * (1.0 / 6 + g * (1.0 / 24 + g * (1.0 / 120)))));
-    const std::int64_t n = k >> 6;  // floor(k / 64)
-    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
-    return kTables.exp2Step[static_cast<int>(k & (kExpTableSize - 1))] * expG * scale;
+    const double r = (m - centre(i)) * kTables.inverseCentre[i];
+    const double r2 = r * r;
+    const double series = (1.0 + b1 * r) + r2 * ((b2 + b3 * r) + r2 * (b4 + b5 * r));
+    return kTables.exponentPower[exponent - kLowestExponent] * kTables.centrePower[i] * series;
 }
 
 // sin x for |x| <= kPiFloat.
@@ -157,22 +160,23 @@ inline double powerApproximation(double x) {
 // a = |x|, and beyond pi/2, a = (pi_hi - a) + pi_lo (pi_hi - a is exact; the
 // sum rounds by 2^-53 relative, and sin a' = sin a). Then a <= pi/2 (and a >=
 // pi - kPiFloat > -2^-23, whose sine is that of the negative a: still right).
-// a = j/64 + r with |r| <= 1/128 (plus an ulp), r exact; sin a = S C(r) + C S(r)
-// with S, C = sin, cos(j/64) from the table (< 2^-50 relative / absolute).
-// S(r) = r - r^3/6 + r^5/120 errs by < r^7/5040, relative < 2^-54; C(r) to r^6
-// by < 2^-60; their rounding < 2^-52. j = 0: only S(r) counts, relative error
-// < 2^-51. j >= 1: the terms add up to at most 3 sin a (worst at j = 1), each
-// with relative error < 2^-49.5, so the sum errs by < 3 * 2^-49.5 < 2^-47.9
+// a = j/64 + r with |r| <= 1/128, r exact; sin a = S C(r) + C S(r) with S, C =
+// sin, cos(j/64) from the table (< 2^-50 relative / absolute). S(r) = r - r^3/6
+// + r^5/120 errs by < r^7/5040, relative < 2^-54; C(r) to r^6 by < 2^-60;
+// their rounding < 2^-52. j = 0: only S(r) counts, relative error < 2^-51.
+// j >= 1: the terms add up to at most 3 sin a (worst at j = 1), each with
+// relative error < 2^-49.5, so the sum errs by < 3 * 2^-49.5 < 2^-47.9
 // relative, plus 2^-53 for the final sum and 2^-53 from the reduction:
 // < 2^-47.8, inside the assumed 2^-46.
 inline double sineApproximation(double x) {
     double a = x < 0.0 ? -x : x;
     if (a > kHalfPi) a = (kPiHi - a) + kPiLo;
-    const int j = static_cast<int>(a * 64.0 + 0.5);
-    const double r = a - j / 64.0;
-    const double r2 = r * r;
-    const double sinR = r + r * r2 * (-1.0 / 6 + r2 * (1.0 / 120));
-    const double cosR = 1.0 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720)));
+    const double shifted = a * 64.0 + kRoundingShift;
+    const int j = static_cast<int>(std::bit_cast<std::int64_t>(shifted) - std::bit_cast<std::int64_t>(kRoundingShift));
+    const double r = a - (shifted - kRoundingShift) * (1.0 / 64);
+    const double r2 = r * r, r4 = r2 * r2;
+    const double sinR = r + (r * r2) * (-1.0 / 6 + r2 * (1.0 / 120));
+    const double cosR = (1.0 - 0.5 * r2) + r4 * (1.0 / 24 - r2 * (1.0 / 720));
     const double s = kTables.sineKnot[j] * cosR + kTables.cosineKnot[j] * sinR;
     return std::bit_cast<std::int64_t>(x) < 0 ? -s : s;  // odd, also at -0
 }
