@@ -36,7 +36,11 @@ namespace exact_float_math {
 // The envelope's exponent: the float 0.3 taken as a double.
 inline constexpr double kPowerExponent = 0.30000001192092896;
 
-// The library evaluations the fast paths reproduce (and fall back to).
+// The fast versions: equal to the library's for every float x.
+float power(float x);
+float sine(float x);
+
+// The library evaluations the fast versions reproduce (and fall back to).
 float libraryPower(float x);
 float librarySine(float x);
 
@@ -182,24 +186,5 @@ inline double sineApproximation(double x) {
 }
 
 }  // namespace detail
-
-inline float power(float x) {
-    const double d = x;
-    if (d == 0.0) return 0.0f;  // pow(+-0, y) is +0 for every y > 0 that is not an odd integer
-    if (d > 0.0 && d < 0x1p128) {  // positive and finite
-        float result;
-        if (detail::roundsUnambiguously(detail::powerApproximation(d), result)) return result;
-    }
-    return libraryPower(x);
-}
-
-inline float sine(float x) {
-    const double d = x;
-    if (d >= -detail::kPiFloat && d <= detail::kPiFloat) {
-        float result;
-        if (detail::roundsUnambiguously(detail::sineApproximation(d), result)) return result;
-    }
-    return librarySine(x);
-}
 
 }  // namespace exact_float_math
