@@ -121,8 +121,11 @@ TEST(ExactFloatMath, ApproximationsStayWithinTheirBound) {
             if (reference != 0.0)
                 worst = std::max(worst, std::fabs(b.approximation(x) - reference) / std::fabs(reference));
         }
-        // 2^-46 for the approximation plus a generous allowance for the library.
-        EXPECT_LT(worst, 0x1p-45) << b.name;
+        // The rounding check needs less than 2^-40. The approximations err by
+        // less than 2^-46; C libraries differ in their own error (glibc's
+        // functions come within 2^-49 of the approximations, the Windows
+        // runtime's sine within 2^-44), hence the allowance.
+        EXPECT_LT(worst, 0x1p-42) << b.name;
     }
 }
 
