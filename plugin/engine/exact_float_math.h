@@ -36,13 +36,15 @@ namespace exact_float_math {
 // The envelope's exponent: the float 0.3 taken as a double.
 inline constexpr double kPowerExponent = 0.30000001192092896;
 
-// The fast versions: equal to the library's for every float x.
-float power(float x);
-float sine(float x);
+// The fast versions: equal to the library's for every float x. Pure: they
+// write no memory, so the audio path's loop may keep values in registers
+// across the calls, as it does across the library functions they replace.
+[[gnu::pure]] float power(float x);
+[[gnu::pure]] float sine(float x);
 
 // The library evaluations the fast versions reproduce (and fall back to).
-float libraryPower(float x);
-float librarySine(float x);
+[[gnu::pure]] float libraryPower(float x);
+[[gnu::pure]] float librarySine(float x);
 
 namespace detail {
 
