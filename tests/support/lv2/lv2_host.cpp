@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace lv2host {
 
@@ -27,8 +28,8 @@ const LilvPlugin* World::plugin(const std::string& uri) const {
 }
 
 LV2_URID World::map(const char* uri) {
-    auto [it, added] = urids_.try_emplace(uri, static_cast<LV2_URID>(urids_.size() + 1));
-    return it->second;
+    if (auto it = urids_.find(std::string_view(uri)); it != urids_.end()) return it->second;
+    return urids_.emplace(uri, static_cast<LV2_URID>(urids_.size() + 1)).first->second;
 }
 
 LV2_URID World::mapUri(LV2_URID_Map_Handle handle, const char* uri) { return static_cast<World*>(handle)->map(uri); }

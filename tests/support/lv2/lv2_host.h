@@ -34,7 +34,7 @@ private:
     static LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri);
 
     LilvWorld* world_;
-    std::map<std::string, LV2_URID> urids_;
+    std::map<std::string, LV2_URID, std::less<>> urids_;  // looked up without allocating
     LV2_URID_Map map_{this, &World::mapUri};
 };
 

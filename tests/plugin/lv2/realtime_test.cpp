@@ -1,0 +1,64 @@
+// Corvane.lv2's run allocates nothing: a counting operator new around runs at
+// several rates and block sizes, with port changes, MIDI, time positions, the
+// loop freeze and empty runs between them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "plugin/lv2/port_layout.h"
+#include "tests/support/lv2/lv2_host.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace corvanelv2;
+
+TEST(Lv2RealtimeTest, RunAllocatesNothing) {
+    lv2host::World world;
+    for (double rate : {22050.0, 44100.0, 96000.0, 192000.0}) {
+        for (std::uint32_t block : {1u, 64u, 4096u}) {
+            lv2host::Instance instance(world, kPluginUri, {.sampleRate = rate});
+            ASSERT_TRUE(instance.valid());
+            instance.activate();
+            std::vector<float> left(block, 0.3f), right = left;
+            lv2host::Position position;
+            position.beatsPerMinute = 133.0;
+            position.bar = 2;
+            position.barBeat = 0.5;
+            position.speed = 1.0;
+            instance.timePosition(position);
+            instance.midi(0xB0, 104, 90);
+            instance.run(left.data(), right.data(), left.data(), right.data(), block);  // maps the URIs once
+            const int blocks = std::max(8, 48000 / static_cast<int>(block));
+            long counted = 0;
+            for (int b = 0; b < blocks; ++b) {
+                if (b % 3 == 0) instance.control(kParameterSymbols[b % kNumParams]) = static_cast<float>(b % 7) / 6.0f;
+                if (b == blocks / 2) instance.control(kParameterSymbols[kRptInf]) = 1.0f;
+                if (b % 5 == 0) {
+                    instance.midi(0xB0, 106, static_cast<std::uint8_t>(b % 128));
+                    instance.timePosition(position);
+                }
+                const long before = allocations.load();
+                instance.run(left.data(), right.data(), left.data(), right.data(), b % 7 == 6 ? 0 : block);
+                counted += allocations.load() - before;
+            }
+            EXPECT_EQ(counted, 0) << rate << " Hz, block " << block;
+        }
+    }
+}
+
+}  // namespace
