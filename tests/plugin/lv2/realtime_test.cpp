@@ -3,25 +3,11 @@
 // loop freeze and empty runs between them.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "plugin/lv2/port_layout.h"
 #include "tests/support/lv2/lv2_host.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -52,9 +38,9 @@ TEST(Lv2RealtimeTest, RunAllocatesNothing) {
                     instance.midi(0xB0, 106, static_cast<std::uint8_t>(b % 128));
                     instance.timePosition(position);
                 }
-                const long before = allocations.load();
+                const long before = allocationCount();
                 instance.run(left.data(), right.data(), left.data(), right.data(), b % 7 == 6 ? 0 : block);
-                counted += allocations.load() - before;
+                counted += allocationCount() - before;
             }
             EXPECT_EQ(counted, 0) << rate << " Hz, block " << block;
         }

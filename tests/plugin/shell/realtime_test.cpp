@@ -3,24 +3,10 @@
 // blocks and the loop freeze in use.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "plugin/shell/corvane_effect.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -50,14 +36,14 @@ TEST(RealtimeTest, ProcessingAllocatesNothing) {
             std::vector<float> left(static_cast<std::size_t>(block), 0.3f), right = left;
             float* io[2] = {left.data(), right.data()};
             const int blocks = std::max(8, 48000 / block);
-            const long before = allocations.load();
+            const long before = allocationCount();
             for (int b = 0; b < blocks; ++b) {
                 if (b % 3 == 0) e->setParameter(e, b % 18, static_cast<float>(b % 7) / 6.0f);
                 if (b == blocks / 2) e->setParameter(e, 13, 1.0f);
                 e->processReplacing(e, io, io, block);
                 e->process(e, io, io, block);
             }
-            EXPECT_EQ(allocations.load() - before, 0) << rate << " Hz, block " << block;
+            EXPECT_EQ(allocationCount() - before, 0) << rate << " Hz, block " << block;
             e->dispatcher(e, vst2::effClose, 0, 0, nullptr, 0.0f);
         }
     }
