@@ -14,8 +14,7 @@
 namespace corvanelv2 {
 
 constexpr const char* kPluginUri = "http://www.pellion.example/plugins/corvane";
-constexpr const char* kBundleName = "Corvane.lv2";
-constexpr const char* kBinaryName = "corvane_lv2";  // the library, without prefix and suffix
+constexpr const char* kUiUri = "http://www.pellion.example/plugins/corvane#ui";
 
 enum PortIndex {
     kAudioInLeft,

@@ -4,7 +4,7 @@
 // continuous parameters the engine's display texts at a few values) and the
 // factory programs as presets.
 //
-// Usage: corvane-lv2-ttl <bundle folder> <library file name>
+// Usage: corvane-lv2-ttl <bundle folder> <plug-in library> <user interface library>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -28,6 +28,7 @@ const char* const kPrefixes =
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
@@ -74,9 +75,11 @@ std::string displayText(int parameter, float normalised) {
     return shown;
 }
 
-void writeManifest(std::ostream& out, const std::string& library) {
+void writeManifest(std::ostream& out, const std::string& library, const std::string& uiLibrary) {
     out << kPrefixes;
     out << "<" << kPluginUri << ">\n    a lv2:Plugin ;\n    lv2:binary <" << library
+        << "> ;\n    rdfs:seeAlso <corvane.ttl> .\n";
+    out << "\n<" << kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << uiLibrary
         << "> ;\n    rdfs:seeAlso <corvane.ttl> .\n";
     for (int p = 0; p < kNumPrograms; ++p)
         out << "\n" << presetUri(p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << kPluginUri
@@ -159,6 +162,7 @@ void writeDescription(std::ostream& out) {
         << "    lv2:project <" << kPluginUri << "#project> ;\n"
         << "    lv2:minorVersion 0 ;\n    lv2:microVersion 1 ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
+        << "    ui:ui <" << kUiUri << "> ;\n"
         << "    lv2:port\n";
     for (int i = 0; i < 4; ++i) {
         writeAudioPort(out, i, i < 2);
@@ -183,7 +187,12 @@ void writeDescription(std::ostream& out) {
             << "        lv2:minimum " << number(port.minimum) << " ;\n        lv2:maximum " << number(port.maximum)
             << "\n    ]";
     }
-    out << " .\n";
+    out << " .\n\n";
+    // The editor: embedded in the host's window and driven by its idle calls.
+    out << "<" << kUiUri << ">\n"
+        << "    a ui:X11UI ;\n"
+        << "    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
+        << "    lv2:extensionData ui:idleInterface .\n";
 }
 
 void writePresets(std::ostream& out) {
@@ -202,14 +211,14 @@ void writePresets(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: corvane-lv2-ttl <bundle folder> <library file name>\n";
+    if (argc != 4) {
+        std::cerr << "usage: corvane-lv2-ttl <bundle folder> <plug-in library> <user interface library>\n";
         return 2;
     }
     const std::string folder = argv[1];
     std::ofstream manifest(folder + "/manifest.ttl"), description(folder + "/corvane.ttl"),
         presets(folder + "/presets.ttl");
-    writeManifest(manifest, argv[2]);
+    writeManifest(manifest, argv[2], argv[3]);
     writeDescription(description);
     writePresets(presets);
     for (std::ofstream* file : {&manifest, &description, &presets}) {

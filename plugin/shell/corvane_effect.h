@@ -40,16 +40,18 @@ public:
     bool getProductString(char* text) override;
     bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) override;
 
-    // Editor-facing operations.
-    bool getClockLed() { return engine_.getClockLed(); }
-    int getDisplayDelay(bool raw) const { return engine_.getDisplayDelay(raw); }
+    // Editor-facing operations. The status reads are virtual: an editor kept
+    // apart from the processing instance (an LV2 user interface) answers them
+    // from the instance's display outputs.
+    virtual bool getClockLed() { return engine_.getClockLed(); }
+    virtual int getDisplayDelay(bool raw) const { return engine_.getDisplayDelay(raw); }
     void stepNumOrDecrease(float x) { engine_.stepNumOrDecrease(x); }
     void stepDenOrIncrease(float x) { engine_.stepDenOrIncrease(x); }
     void setTempoFromEditor(float x) { engine_.setTempoFromEditor(x); }
-    float getEnvelopePeak() const { return engine_.getEnvelopePeak(); }
-    void resetEnvelopePeak() { engine_.resetEnvelopePeak(); }
-    float getLfoDisplayPhase() const { return engine_.getLfoDisplayPhase(); }
-    float getTempo() const { return engine_.getTempo(); }
+    virtual float getEnvelopePeak() const { return engine_.getEnvelopePeak(); }
+    virtual void resetEnvelopePeak() { engine_.resetEnvelopePeak(); }
+    virtual float getLfoDisplayPhase() const { return engine_.getLfoDisplayPhase(); }
+    virtual float getTempo() const { return engine_.getTempo(); }
     bool tempoShown() const { return engine_.tempoShown(); }
     void clearTempoShown() { engine_.clearTempoShown(); }
     bool delayClamped() const { return engine_.delayClamped(); }

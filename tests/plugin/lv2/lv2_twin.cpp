@@ -13,7 +13,7 @@ void Lv2Twin::create(lv2host::InstanceOptions options) {
     ASSERT_TRUE(lv2->valid());
     ASSERT_TRUE(vst.load(corvaneModulePath())) << vst.error();
     vst.sampleRate = rate;
-    if (input.frames() == 0) input = testSignal(66150);
+    if (input.frames() == 0) input = echoTestSignal(66150);
     lv2Out = StereoBuffer(input.frames());
     vstOut = StereoBuffer(input.frames());
 }
@@ -102,7 +102,7 @@ void Lv2Twin::expectSameOutput(const char* context) const {
 
 // Plucks with decaying partials, different on the two sides, and a noise
 // burst: enough to show any difference in the echo, its modulation and mix.
-StereoBuffer Lv2Twin::testSignal(int frames) {
+StereoBuffer echoTestSignal(int frames) {
     StereoBuffer signal(frames);
     std::uint32_t noise = 12345;
     for (int i = 0; i < frames; ++i) {

@@ -15,6 +15,9 @@
 #include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/lv2/lv2_host.h"
 
+// Plucks and a noise burst, different on the two sides.
+StereoBuffer echoTestSignal(int frames);
+
 class Lv2Twin : public ::testing::Test {
 protected:
     // Both instances at `rate`; the LV2 one with the given options.
@@ -38,8 +41,6 @@ protected:
     // The whole input in blocks of `blockSize`.
     void runAll(int blockSize);
     void expectSameOutput(const char* context) const;
-
-    static StereoBuffer testSignal(int frames);
 
     lv2host::World world;
     std::optional<lv2host::Instance> lv2;

@@ -1,0 +1,132 @@
+// Corvane's editor as an LV2 user interface, headless: fed the instance's
+// port values as a host feeds them, it draws what the VST 2 editor draws
+// after the same audio, and it sends the editor's changes back as port values
+// without echoing the host's own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "guikit/headless_host.h"
+#include "plugin/editor/corvane_editor.h"
+#include "plugin/editor/editor_snapshot.h"
+#include "plugin/lv2/corvane_lv2_ui.h"
+#include "tests/plugin/lv2/lv2_twin.h"
+
+using namespace corvanelv2;
+
+namespace {
+
+struct Written {
+    std::uint32_t port;
+    float value;
+    bool operator==(const Written&) const = default;
+};
+
+class Lv2EditorUi : public ::testing::Test {
+protected:
+    Lv2EditorUi() : ui(&Lv2EditorUi::write, this) { ui.open(nullptr); }
+
+    static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size, std::uint32_t format,
+                      const void* buffer) {
+        ASSERT_EQ(size, sizeof(float));
+        ASSERT_EQ(format, 0u);
+        static_cast<Lv2EditorUi*>(controller)->written.push_back({port, *static_cast<const float*>(buffer)});
+    }
+    // What a host sends: every control port of the instance, inputs first.
+    static void sendPorts(CorvaneLv2Ui& to, lv2host::Instance& instance) {
+        for (int p = 0; p < kNumParams; ++p)
+            to.portEvent(static_cast<std::uint32_t>(parameterPort(p)), instance.control(kParameterSymbols[p]));
+        for (int d = kLevelOut; d < kPortCount; ++d)
+            to.portEvent(static_cast<std::uint32_t>(d), instance.control(kDisplaySymbols[d - kLevelOut]));
+    }
+    void click(int tag) {
+        const CRect& r = ui.editor().control(tag)->getViewSize();
+        ui.idle();
+        headlessHost(*ui.editor().getFrame())->gesture({{{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, kLButton}});
+        ui.idle();
+    }
+
+    CorvaneLv2Ui ui;
+    std::vector<Written> written;
+};
+
+vst2::IntPtr VST2_CALL plainHost(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float) {
+    return opcode == vst2::audioMasterVersion ? 2400 : 0;
+}
+
+TEST_F(Lv2EditorUi, DrawsWhatTheVst2EditorDrawsAfterTheSameAudio) {
+    const StereoBuffer input = echoTestSignal(30000);
+    lv2host::World world;
+    for (int program : {3, 10, 13, 15}) {
+        SCOPED_TRACE(program);
+        CorvaneEffect vst(&plainHost);
+        vst2::AEffect* e = vst.getAeffect();
+        e->dispatcher(e, vst2::effSetProgram, 0, program, nullptr, 0.0f);
+        e->dispatcher(e, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+        lv2host::Instance dsp(world, kPluginUri);
+        ASSERT_TRUE(dsp.applyPreset(std::string(kPluginUri) + "#program" + (program < 10 ? "0" : "") +
+                                    std::to_string(program)));
+        dsp.activate();
+        StereoBuffer vstOut(512), lv2Out(512);
+        for (int at = 0; at + 512 <= input.frames(); at += 512) {
+            if (at + 1024 > input.frames()) {
+                // The VST 2 editor's idle before the last block: it read the
+                // level and the clock pulse, as the instance's outputs do at
+                // every run.
+                vst.resetEnvelopePeak();
+                vst.getClockLed();
+            }
+            float* in[2] = {const_cast<float*>(input.left.data() + at), const_cast<float*>(input.right.data() + at)};
+            e->processReplacing(e, in, vstOut.data(), 512);
+            dsp.run(in[0], in[1], lv2Out.left.data(), lv2Out.right.data(), 512);
+        }
+        CorvaneLv2Ui shown(&Lv2EditorUi::write, this);
+        ASSERT_TRUE(shown.open(nullptr));
+        sendPorts(shown, dsp);
+        shown.idle();
+        shown.idle();
+        const PixelBuffer expected = renderEditor(vst);
+        const PixelBuffer& picture = shown.editor().getFrame()->pixels();
+        ASSERT_EQ(picture.width, expected.width);
+        ASSERT_EQ(picture.height, expected.height);
+        int differing = 0;
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) differing += picture.pixels[i] != expected.pixels[i];
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_TRUE(written.empty()) << "the host's values are not sent back";
+}
+
+TEST_F(Lv2EditorUi, HostValuesAreNotSentBackEvenWhenTheEngineLimitsThem) {
+    ui.portEvent(parameterPort(kInput), 1.7f);
+    ui.portEvent(parameterPort(kPower), 0.5f);
+    ui.portEvent(parameterPort(kDlyTime), 250.0f);
+    ui.portEvent(parameterPort(kDen), 7.0f);
+    ui.idle();
+    EXPECT_TRUE(written.empty());
+}
+
+TEST_F(Lv2EditorUi, EditorChangesReachTheHostAsPortValues) {
+    ui.portEvent(parameterPort(kDlyTime), 250.0f);
+    click(kPower);
+    click(kTagDenStepper);  // delay mode: one millisecond more
+    EXPECT_EQ(written, (std::vector<Written>{{parameterPort(kPower), 0.0f}, {parameterPort(kDlyTime), 251.0f}}));
+
+    // Clock mode: the stepper moves the denominator; the instance computes the
+    // delay itself, so the delay time is not sent.
+    written.clear();
+    ui.portEvent(parameterPort(kDlyClk), 1.0f);
+    click(kTagDenStepper);
+    EXPECT_EQ(written, (std::vector<Written>{{parameterPort(kDen), 2.0f}}));
+}
+
+TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
+    ui.portEvent(parameterPort(kDlyClk), 1.0f);
+    ui.portEvent(parameterPort(kDen), 8.0f);  // an eighth
+    ui.portEvent(kTempoOut, 100.0f);
+    EXPECT_EQ(ui.mirror().getParameter(kDlyTime), (300.0f + 0.5f) / 3201.0f) << "the mirror's clock uses the host tempo";
+    ui.idle();
+    EXPECT_TRUE(written.empty());
+}
+
+}  // namespace
