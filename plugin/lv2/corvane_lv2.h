@@ -4,9 +4,9 @@
 // not undo a change made by MIDI or the tempo clock; MIDI and the host's time position come in on
 // the atom port; the editor's displays go out on output control ports.
 //
-// Threads (the LV2 classes): instantiation (the constructor) and
-// activate/deactivate are never concurrent with run; connectPort may come
-// from any of them; run is the audio thread and allocates and locks nothing.
+// Threads, by LV2's classes: the constructor, activate, deactivate and the
+// destructor (instantiation class) are never concurrent with connectPort and
+// run (audio class); run allocates, locks and logs nothing.
 #pragma once
 
 #include <lv2/atom/atom.h>
