@@ -56,6 +56,14 @@ void CorvaneLv2::midiMessage(const unsigned char* bytes, unsigned size) {
 
 void CorvaneLv2::timePosition(const TimePosition& position, int frameOffset) { time_.receive(position, frameOffset); }
 
+// The tempo the editor sets when the host gives none. The editor shows it on
+// its own readout; the instance's readout stays on the delay.
+void CorvaneLv2::editorTempo(float x) {
+    if (!std::isfinite(x)) return;
+    engine_.setTempoFromEditor(x);
+    engine_.clearTempoShown();
+}
+
 void CorvaneLv2::run(unsigned frames) {
     // Changes take effect at the block start, as a VST 2 host's parameter
     // changes and events do before its process call.

@@ -37,6 +37,7 @@ private:
     // EventListener.
     void midiMessage(const unsigned char* bytes, unsigned size) override;
     void timePosition(const TimePosition& position, int frameOffset) override;
+    void editorTempo(float x) override;
 
     void applyChangedPorts();
     void writeDisplays();

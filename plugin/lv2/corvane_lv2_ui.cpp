@@ -1,14 +1,23 @@
 #include "plugin/lv2/corvane_lv2_ui.h"
 
+#include <lv2/atom/atom.h>
+
 #include <cstring>
 
 #include "plugin/editor/corvane_editor.h"
 
 namespace corvanelv2 {
 
-CorvaneLv2Ui::CorvaneLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller)
-    : write_(write), controller_(controller) {
+CorvaneLv2Ui::CorvaneLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_URID_Map* map)
+    : write_(write), controller_(controller), clockTempo_(mirror_.clockTempo()) {
     for (int i = 0; i < kNumParams; ++i) known_[i] = portFromNormalised(i, mirror_.getParameter(i));
+    if (map && map->map) {
+        eventTransfer_ = map->map(map->handle, LV2_ATOM__eventTransfer);
+        editorTempo_ = map->map(map->handle, kEditorTempoUri);
+        editorTempoValue_ = map->map(map->handle, kEditorTempoValueUri);
+        floatType_ = map->map(map->handle, LV2_ATOM__Float);
+        objectType_ = map->map(map->handle, LV2_ATOM__Object);
+    }
 }
 
 CorvaneLv2Ui::~CorvaneLv2Ui() { editor().close(); }
@@ -22,6 +31,7 @@ LV2UI_Widget CorvaneLv2Ui::widget() const { return nullptr; }
 void CorvaneLv2Ui::portEvent(std::uint32_t port, float value) {
     if (port >= kLevelOut && port < kPortCount) {
         mirror_.displayChanged(static_cast<int>(port), value);
+        clockTempo_ = mirror_.clockTempo();
         return;
     }
     if (port < kFirstParameterPort || port >= kEventsIn) return;
@@ -43,9 +53,29 @@ void CorvaneLv2Ui::sendChangedParameters() {
     }
 }
 
+void CorvaneLv2Ui::sendEditorTempo() {
+    const float tempo = mirror_.clockTempo();
+    if (tempo == clockTempo_) return;
+    clockTempo_ = tempo;
+    if (!eventTransfer_) return;
+    struct {
+        LV2_Atom_Object object;
+        LV2_Atom_Property_Body property;
+        float value;
+    } message{};
+    message.object.atom.type = objectType_;
+    message.object.body.otype = editorTempo_;
+    message.property.key = editorTempoValue_;
+    message.property.value = {sizeof(float), floatType_};
+    message.value = tempo / 400.0f;
+    message.object.atom.size = sizeof message - sizeof(LV2_Atom);
+    write_(controller_, kEventsIn, sizeof message, eventTransfer_, &message);
+}
+
 void CorvaneLv2Ui::idle() {
     editor().idle();
     sendChangedParameters();
+    sendEditorTempo();
 }
 
 }  // namespace corvanelv2

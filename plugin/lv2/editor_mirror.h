@@ -25,6 +25,8 @@ public:
     void resetEnvelopePeak() override { peakReset_ = true; }
     float getLfoDisplayPhase() const override { return lfoPhase_; }
     float getTempo() const override { return hostTempo_ > 0.0f ? hostTempo_ : CorvaneEffect::getTempo(); }
+    // The mirror's own clock tempo: the host's, or what the editor set.
+    float clockTempo() const { return CorvaneEffect::getTempo(); }
 
 private:
     static vst2::IntPtr VST2_CALL hostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,

@@ -3,6 +3,8 @@
 #include <lv2/midi/midi.h>
 #include <lv2/time/time.h>
 
+#include "plugin/lv2/port_layout.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +36,8 @@ EventReader::EventReader(const LV2_URID_Map* map) {
     urid_.beatsPerBar = id(LV2_TIME__beatsPerBar);
     urid_.beatsPerMinute = id(LV2_TIME__beatsPerMinute);
     urid_.speed = id(LV2_TIME__speed);
+    urid_.editorTempo = id(kEditorTempoUri);
+    urid_.editorTempoValue = id(kEditorTempoValueUri);
     mapped_ = true;
 }
 
@@ -59,8 +63,12 @@ bool EventReader::number(const LV2_Atom* atom, double& value) const {
     return true;
 }
 
-TimePosition EventReader::readPosition(const LV2_Atom_Object* object) const {
-    TimePosition position;
+namespace {
+
+// Calls `visit(key, value)` for every numeric property of the object, as far
+// as the object is whole.
+template <typename Visit>
+void forEachNumber(const LV2_Atom_Object* object, Visit visit, const EventReader& reader) {
     const auto* base = reinterpret_cast<const std::uint8_t*>(&object->body);
     const std::uint32_t end = object->atom.size;
     std::uint32_t at = sizeof(LV2_Atom_Object_Body);
@@ -69,8 +77,18 @@ TimePosition EventReader::readPosition(const LV2_Atom_Object* object) const {
         const std::uint32_t valueSize = property->value.size;
         if (valueSize > end - at - sizeof(LV2_Atom_Property_Body)) break;
         double value;
-        if (number(&property->value, value)) {
-            const LV2_URID key = property->key;
+        if (reader.number(&property->value, value)) visit(property->key, value);
+        at += padded(static_cast<std::uint32_t>(sizeof(LV2_Atom_Property_Body)) + valueSize);
+    }
+}
+
+}  // namespace
+
+TimePosition EventReader::readPosition(const LV2_Atom_Object* object) const {
+    TimePosition position;
+    forEachNumber(
+        object,
+        [&](LV2_URID key, double value) {
             if (key == urid_.bar) position.bar = value;
             else if (key == urid_.barBeat) position.barBeat = value;
             else if (key == urid_.beat) position.beat = value;
@@ -78,10 +96,23 @@ TimePosition EventReader::readPosition(const LV2_Atom_Object* object) const {
             else if (key == urid_.beatsPerBar) position.beatsPerBar = value;
             else if (key == urid_.beatsPerMinute) position.beatsPerMinute = value;
             else if (key == urid_.speed) position.speed = value;
-        }
-        at += padded(static_cast<std::uint32_t>(sizeof(LV2_Atom_Property_Body)) + valueSize);
-    }
+        },
+        *this);
     return position;
+}
+
+bool EventReader::property(const LV2_Atom_Object* object, LV2_URID key, double& value) const {
+    bool found = false;
+    forEachNumber(
+        object,
+        [&](LV2_URID k, double v) {
+            if (k == key && !found) {
+                value = v;
+                found = true;
+            }
+        },
+        *this);
+    return found;
 }
 
 void EventReader::read(const LV2_Atom_Sequence* sequence, EventListener& listener) const {
@@ -100,7 +131,11 @@ void EventReader::read(const LV2_Atom_Sequence* sequence, EventListener& listene
         } else if ((body.type == urid_.atomObject || body.type == urid_.atomBlank) &&
                    size >= sizeof(LV2_Atom_Object_Body)) {
             const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&body);
-            if (object->body.otype == urid_.timePosition) listener.timePosition(readPosition(object), frame);
+            double x;
+            if (object->body.otype == urid_.timePosition)
+                listener.timePosition(readPosition(object), frame);
+            else if (object->body.otype == urid_.editorTempo && property(object, urid_.editorTempoValue, x))
+                listener.editorTempo(static_cast<float>(x));
         }
         at += padded(static_cast<std::uint32_t>(sizeof(LV2_Atom_Event)) + size);
     }

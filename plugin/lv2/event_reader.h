@@ -18,6 +18,8 @@ public:
     virtual ~EventListener() = default;
     virtual void midiMessage(const unsigned char* bytes, unsigned size) = 0;
     virtual void timePosition(const TimePosition& position, int frameOffset) = 0;
+    // The editor's tempo control moved to `x` (tempo / 400).
+    virtual void editorTempo(float x) = 0;
 };
 
 class EventReader {
@@ -29,16 +31,20 @@ public:
     // Hands every event of the sequence to `listener`, in order. A sequence
     // whose sizes run past its own end is read only as far as it is whole.
     void read(const LV2_Atom_Sequence* sequence, EventListener& listener) const;
+    // The value of a Float, Double, Int or Long atom; false for any other.
+    bool number(const LV2_Atom* atom, double& value) const;
 
 private:
     TimePosition readPosition(const LV2_Atom_Object* object) const;
-    bool number(const LV2_Atom* atom, double& value) const;
+    // The first numeric property under `key`, if any.
+    bool property(const LV2_Atom_Object* object, LV2_URID key, double& value) const;
 
     bool mapped_ = false;
     struct {
         LV2_URID atomBlank, atomObject, atomSequence, atomFloat, atomDouble, atomInt, atomLong;
         LV2_URID midiEvent;
         LV2_URID timePosition, bar, barBeat, beat, beatUnit, beatsPerBar, beatsPerMinute, speed;
+        LV2_URID editorTempo, editorTempoValue;
     } urid_{};
 };
 

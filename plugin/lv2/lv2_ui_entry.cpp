@@ -1,6 +1,7 @@
 // The user interface library's LV2 entry point: Corvane's editor embedded in
 // the host's X11 window (ui:parent), driven by the host's idle calls.
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <cstring>
 #include <new>
@@ -17,12 +18,15 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
     if (!pluginUri || std::strcmp(pluginUri, corvanelv2::kPluginUri) != 0 || !write) return nullptr;
     void* parent = nullptr;
-    for (auto f = features; f && *f; ++f)
+    const LV2_URID_Map* map = nullptr;
+    for (auto f = features; f && *f; ++f) {
         if (std::strcmp((*f)->URI, LV2_UI__parent) == 0) parent = (*f)->data;
+        if (std::strcmp((*f)->URI, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>((*f)->data);
+    }
     if (!parent) return nullptr;
     CorvaneLv2Ui* ui = nullptr;
     try {
-        ui = new CorvaneLv2Ui(write, controller);
+        ui = new CorvaneLv2Ui(write, controller, map);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

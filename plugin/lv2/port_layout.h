@@ -15,6 +15,11 @@ namespace corvanelv2 {
 
 constexpr const char* kPluginUri = "http://www.pellion.example/plugins/corvane";
 constexpr const char* kUiUri = "http://www.pellion.example/plugins/corvane#ui";
+// The editor's tempo control, sent by the user interface on the atom port: an
+// object of this type with the strip's value (x, the tempo / 400) under the
+// key kEditorTempoValueUri, as an atom:Float.
+constexpr const char* kEditorTempoUri = "http://www.pellion.example/plugins/corvane#EditorTempo";
+constexpr const char* kEditorTempoValueUri = "http://www.pellion.example/plugins/corvane#value";
 
 enum PortIndex {
     kAudioInLeft,

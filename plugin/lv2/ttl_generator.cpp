@@ -192,6 +192,7 @@ void writeDescription(std::ostream& out) {
     out << "<" << kUiUri << ">\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
+        << "    lv2:optionalFeature urid:map ;\n"
         << "    lv2:extensionData ui:idleInterface .\n";
 }
 

@@ -13,6 +13,8 @@
 #include "plugin/lv2/corvane_lv2_ui.h"
 #include "tests/plugin/lv2/lv2_twin.h"
 
+#include <lv2/atom/atom.h>
+
 using namespace corvanelv2;
 
 namespace {
@@ -23,15 +25,25 @@ struct Written {
     bool operator==(const Written&) const = default;
 };
 
+struct Message {
+    std::uint32_t port, format;
+    std::vector<std::uint8_t> bytes;
+};
+
 class Lv2EditorUi : public ::testing::Test {
 protected:
     Lv2EditorUi() : ui(&Lv2EditorUi::write, this) { ui.open(nullptr); }
 
     static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size, std::uint32_t format,
                       const void* buffer) {
+        auto* self = static_cast<Lv2EditorUi*>(controller);
+        if (format != 0) {
+            const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+            self->messages.push_back({port, format, {bytes, bytes + size}});
+            return;
+        }
         ASSERT_EQ(size, sizeof(float));
-        ASSERT_EQ(format, 0u);
-        static_cast<Lv2EditorUi*>(controller)->written.push_back({port, *static_cast<const float*>(buffer)});
+        self->written.push_back({port, *static_cast<const float*>(buffer)});
     }
     // What a host sends: every control port of the instance, inputs first.
     static void sendPorts(CorvaneLv2Ui& to, lv2host::Instance& instance) {
@@ -49,6 +61,7 @@ protected:
 
     CorvaneLv2Ui ui;
     std::vector<Written> written;
+    std::vector<Message> messages;
 };
 
 vst2::IntPtr VST2_CALL plainHost(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float) {
@@ -120,6 +133,43 @@ TEST_F(Lv2EditorUi, EditorChangesReachTheHostAsPortValues) {
     EXPECT_EQ(written, (std::vector<Written>{{parameterPort(kDen), 2.0f}}));
 }
 
+// Without a host tempo, the tempo set on the editor (a drag on a strip in
+// clock mode) reaches the instance's clock.
+TEST(Lv2EditorUiTempo, TheEditorTempoReachesTheInstance) {
+    lv2host::World world;
+    std::vector<Message> sent;
+    auto collect = [](LV2UI_Controller c, std::uint32_t port, std::uint32_t size, std::uint32_t format,
+                      const void* buffer) {
+        if (format == 0) return;
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        static_cast<std::vector<Message>*>(c)->push_back({port, format, {bytes, bytes + size}});
+    };
+    CorvaneLv2Ui ui(collect, &sent, world.uridMap());
+    ASSERT_TRUE(ui.open(nullptr));
+    lv2host::Instance dsp(world, kPluginUri);
+    dsp.control(kParameterSymbols[kDlyClk]) = 1.0f;
+    dsp.control(kParameterSymbols[kDen]) = 8.0f;
+    dsp.control(kParameterSymbols[kDepth]) = 0.0f;  // the readout shows the unmodulated delay
+    dsp.activate();
+    std::vector<float> silence(256);
+    dsp.run(silence.data(), silence.data(), silence.data(), silence.data(), 256);
+    EXPECT_EQ(dsp.control("delay_readout"), 250.0f);
+
+    ui.portEvent(parameterPort(kDlyClk), 1.0f);
+    ui.mirror().setTempoFromEditor(0.25f);  // what the strip's drag does: 100 BPM
+    ui.idle();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].port, static_cast<std::uint32_t>(kEventsIn));
+    EXPECT_EQ(sent[0].format, world.map(LV2_ATOM__eventTransfer));
+    dsp.atom(sent[0].bytes.data(), static_cast<std::uint32_t>(sent[0].bytes.size()));
+    dsp.run(silence.data(), silence.data(), silence.data(), silence.data(), 256);
+    EXPECT_EQ(dsp.control("tempo"), 100.0f);
+    EXPECT_EQ(dsp.control("delay_readout"), 300.0f);
+
+    ui.idle();
+    EXPECT_EQ(sent.size(), 1u) << "sent once";
+}
+
 TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
     ui.portEvent(parameterPort(kDlyClk), 1.0f);
     ui.portEvent(parameterPort(kDen), 8.0f);  // an eighth
@@ -127,6 +177,7 @@ TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
     EXPECT_EQ(ui.mirror().getParameter(kDlyTime), (300.0f + 0.5f) / 3201.0f) << "the mirror's clock uses the host tempo";
     ui.idle();
     EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(messages.empty()) << "the host's tempo is not sent back";
 }
 
 }  // namespace

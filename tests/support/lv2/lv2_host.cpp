@@ -125,10 +125,15 @@ void Instance::deactivate() {
 }
 
 void Instance::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::uint32_t frame) {
-    queued_.push_back({frame, {status, data1, data2}, {}});
+    queued_.push_back({frame, {status, data1, data2}, {}, {}});
 }
 
-void Instance::timePosition(const Position& position, std::uint32_t frame) { queued_.push_back({frame, {}, position}); }
+void Instance::timePosition(const Position& position, std::uint32_t frame) { queued_.push_back({frame, {}, position, {}}); }
+
+void Instance::atom(const void* atom, std::uint32_t size, std::uint32_t frame) {
+    const auto* bytes = static_cast<const std::uint8_t*>(atom);
+    queued_.push_back({frame, {}, {}, {bytes, bytes + size}});
+}
 
 void Instance::writeEvents() {
     LV2_Atom_Forge forge;
@@ -139,6 +144,11 @@ void Instance::writeEvents() {
     lv2_atom_forge_sequence_head(&forge, &sequence, 0);
     for (const Queued& event : queued_) {
         lv2_atom_forge_frame_time(&forge, event.frame);
+        if (!event.atom.empty()) {
+            lv2_atom_forge_write(&forge, event.atom.data(), static_cast<std::uint32_t>(event.atom.size()));
+            lv2_atom_forge_pad(&forge, static_cast<std::uint32_t>(event.atom.size()));
+            continue;
+        }
         if (!event.midi.empty()) {
             lv2_atom_forge_atom(&forge, static_cast<std::uint32_t>(event.midi.size()), world_.map(LV2_MIDI__MidiEvent));
             lv2_atom_forge_write(&forge, event.midi.data(), static_cast<std::uint32_t>(event.midi.size()));

@@ -73,6 +73,8 @@ public:
     // Queued for the next run, at frame offset `frame`.
     void midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::uint32_t frame = 0);
     void timePosition(const Position& position, std::uint32_t frame = 0);
+    // Any atom (header and body), as a user interface sends one.
+    void atom(const void* atom, std::uint32_t size, std::uint32_t frame = 0);
 
     // One run over the given buffers (they may be the same).
     void run(const float* inLeft, const float* inRight, float* outLeft, float* outRight, std::uint32_t frames);
@@ -92,8 +94,9 @@ private:
 
     struct Queued {
         std::uint32_t frame;
-        std::vector<std::uint8_t> midi;  // empty for a position
+        std::vector<std::uint8_t> midi;  // empty for a position or an atom
         Position position;
+        std::vector<std::uint8_t> atom;  // a whole atom, when not empty
     };
     std::vector<Queued> queued_;
 };
