@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "guikit/x11_host.h"
 #include "plugin/editor/corvane_editor.h"
 
 namespace corvanelv2 {
@@ -26,7 +27,13 @@ CorvaneEditor& CorvaneLv2Ui::editor() const { return *mirror_.corvaneEditor(); }
 
 bool CorvaneLv2Ui::open(void* parentWindow) { return editor().open(parentWindow) != 0; }
 
-LV2UI_Widget CorvaneLv2Ui::widget() const { return nullptr; }
+// The panel's X11 window (its id in the pointer, as LV2 passes X11 widgets);
+// null while headless.
+LV2UI_Widget CorvaneLv2Ui::widget() const {
+    CFrame* frame = editor().getFrame();
+    auto* window = frame ? dynamic_cast<X11Host*>(&frame->host()) : nullptr;
+    return window ? reinterpret_cast<LV2UI_Widget>(window->window()) : nullptr;
+}
 
 void CorvaneLv2Ui::portEvent(std::uint32_t port, float value) {
     if (port >= kLevelOut && port < kPortCount) {
