@@ -39,10 +39,11 @@ using dshowbase::ComPtr;
 constexpr float kRate = 44100.0f;
 constexpr int kFrames = 2 * 44100;
 // Blocks of changing length, so that smoothing and block-end work meet every
-// kind of block; automation moves one parameter every fourth block.
+// kind of block; automation moves one parameter every eighth block (each
+// parameter once over the render, to values that differ by program).
 constexpr int kBlockSizes[] = {512, 128, 333, 64, 1000, 7};
 constexpr int kMaxBlock = 1000;
-constexpr int kAutomationEvery = 4;
+constexpr int kAutomationEvery = 8;
 
 constexpr const char* kStateFile = "ambrel-state.bin";
 constexpr const char* kPresetFile = "ambrel-corvane.fxp";
@@ -110,7 +111,7 @@ bool Render(int program, Bytes& rendered) {
     const int frames = std::min(kBlockSizes[block % std::size(kBlockSizes)], kFrames - done);
     if (block % kAutomationEvery == kAutomationEvery - 1) {
       const int step = block / kAutomationEvery;
-      host.setParameter(step % parameters, static_cast<float>(step * 37 % 101) / 100.0f);
+      host.setParameter(step % parameters, static_cast<float>((step * 37 + program * 11) % 101) / 100.0f);
     }
     for (int i = 0; i < frames; ++i) {
       inLeft[i] = noise.Next();
