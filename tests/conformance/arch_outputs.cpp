@@ -27,6 +27,7 @@
 #include "adapter/host/plugin_host.h"
 #include "ambrel_library.h"
 #include "com_ptr.h"
+#include "com_stream.h"
 #include "hostkit/host.h"
 #include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -35,6 +36,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 using dshowbase::ComPtr;
+using dshowtest::Contents;
+using dshowtest::StreamOver;
 
 constexpr float kRate = 44100.0f;
 constexpr int kFrames = 2 * 44100;
@@ -128,25 +131,6 @@ bool Render(int program, Bytes& rendered) {
   const auto* first = reinterpret_cast<const unsigned char*>(output.data());
   rendered.assign(first, first + output.size() * sizeof(float));
   return true;
-}
-
-ComPtr<IStream> StreamOver(const Bytes& bytes) {
-  ComPtr<IStream> stream;
-  CreateStreamOnHGlobal(nullptr, TRUE, stream.Put());
-  ULONG written = 0;
-  if (!bytes.empty()) stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-  stream->Seek({}, STREAM_SEEK_SET, nullptr);
-  return stream;
-}
-
-Bytes Contents(IStream* stream) {
-  STATSTG stat{};
-  stream->Stat(&stat, STATFLAG_NONAME);
-  Bytes bytes(static_cast<std::size_t>(stat.cbSize.QuadPart));
-  stream->Seek({}, STREAM_SEEK_SET, nullptr);
-  ULONG read = 0;
-  if (!bytes.empty()) stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-  return bytes;
 }
 
 // A filter from Ambrel's DLL (hosting the Corvane beside it), through the
