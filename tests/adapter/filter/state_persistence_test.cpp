@@ -9,36 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "com_stream.h"
 #include "filter_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
 
 namespace {
 
 using dshowbase::ComPtr;
+using dshowtest::Contents;
+using dshowtest::StreamOver;
 using filtertest::CorvanePath;
 using filtertest::FilterUnderTest;
 using Bytes = std::vector<BYTE>;
 
 constexpr ULONG kPrefix = 24;
-
-ComPtr<IStream> StreamOver(const Bytes& bytes) {
-  ComPtr<IStream> stream;
-  CreateStreamOnHGlobal(nullptr, TRUE, stream.Put());
-  ULONG written = 0;
-  if (!bytes.empty()) stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-  stream->Seek({}, STREAM_SEEK_SET, nullptr);
-  return stream;
-}
-
-Bytes Contents(IStream* stream) {
-  STATSTG stat{};
-  stream->Stat(&stat, STATFLAG_NONAME);
-  Bytes bytes(static_cast<std::size_t>(stat.cbSize.QuadPart));
-  stream->Seek({}, STREAM_SEEK_SET, nullptr);
-  ULONG read = 0;
-  if (!bytes.empty()) stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-  return bytes;
-}
 
 Bytes Saved(FilterUnderTest& filter, BOOL clearDirty = FALSE) {
   ComPtr<IStream> stream = StreamOver({});

@@ -12,18 +12,19 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+// An enumeration callback (stdcall on 32-bit Windows): stops at the first
+// visible popup menu and stores it in *result.
+BOOL CALLBACK FindVisibleMenu(HWND window, LPARAM result) {
+    if (ClassOf(window) != "#32768" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+}
+
 // The visible popup menu of this thread: ctest runs other test programs side
 // by side, and their menus are on the same desktop.
 HWND OwnMenuWindow() {
     HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            if (ClassOf(window) != "#32768" || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), &FindVisibleMenu, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

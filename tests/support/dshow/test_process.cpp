@@ -3,19 +3,23 @@
 #include <cstdio>
 
 namespace dshowtest {
+namespace {
+
+// A thread start routine: WINAPI, which is stdcall on 32-bit Windows.
+DWORD WINAPI EndProcessAfter(void* seconds) {
+  Sleep(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(seconds)) * 1000);
+  std::fprintf(stderr, "watchdog: test ran too long\n");
+  std::fflush(stderr);
+  ExitProcess(3);
+}
+
+}  // namespace
 
 void ArmWatchdog(DWORD seconds) {
   static HANDLE thread = nullptr;
   if (thread) return;
-  thread = CreateThread(
-      nullptr, 0,
-      [](void* limit) -> DWORD {
-        Sleep(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(limit)) * 1000);
-        std::fprintf(stderr, "watchdog: test ran too long\n");
-        std::fflush(stderr);
-        ExitProcess(3);
-      },
-      reinterpret_cast<void*>(static_cast<UINT_PTR>(seconds)), 0, nullptr);
+  thread = CreateThread(nullptr, 0, &EndProcessAfter, reinterpret_cast<void*>(static_cast<UINT_PTR>(seconds)), 0,
+                        nullptr);
 }
 
 std::string WindowsPath(const std::string& hostPath) {
