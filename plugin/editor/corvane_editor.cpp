@@ -93,7 +93,7 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
         switch (row.kind) {
         case ViewKind::AccelKnob:
             view->setValue(fx.getParameter(row.tag));
-            view->setDefaultValue(row.defaultValue);
+            view->setDefaultValue(kParameters[row.tag].defaultValue);
             break;
         case ViewKind::OnOffButton:
         case ViewKind::ModeSwitch:

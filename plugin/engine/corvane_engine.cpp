@@ -21,8 +21,8 @@ CorvaneEngine::CorvaneEngine(EngineHost& host) : host_(host) {
     // magnitudes until a resume sets the ring up for its rate.
     path_.compressor.prepare(5, 4);
     allocateDisplayRings(1024);
-    // The delay time before program 0 is applied: the centre of 2000 ms.
-    stored_[kDlyTime] = 0.62496096f;
+    // The delay time before program 0 is applied.
+    stored_[kDlyTime] = delayTimeValue(delayMs_.load(std::memory_order_relaxed));
 }
 
 void CorvaneEngine::initialise() {

@@ -149,6 +149,7 @@ private:
     void setNumerator(float v);
     void setDenominator(float v);
     void recomputePhaseStep();
+    float displayedValue(int index) const;
     float antiAliasCutoff(bool doubled, int rateThreshold) const;
 
     // Tempo clock.

@@ -54,34 +54,34 @@ bool CorvaneEffect::getProgramNameIndexed(vst2::Int32, vst2::Int32 index, char* 
 bool CorvaneEffect::copyProgram(vst2::Int32 destination) { return engine_.copyProgram(destination); }
 
 void CorvaneEffect::getParameterLabel(vst2::Int32 index, char* label) {
-    if (index >= 0 && index < kNumParams && kParameterLabels[index]) std::strcpy(label, kParameterLabels[index]);
+    if (isParameter(index) && kParameters[index].label) std::strcpy(label, kParameters[index].label);
 }
 
 void CorvaneEffect::getParameterDisplay(vst2::Int32 index, char* text) { engine_.getParameterDisplay(index, text); }
 
 void CorvaneEffect::getParameterName(vst2::Int32 index, char* text) {
-    if (index >= 0 && index < kNumParams) std::strcpy(text, kParameterNames[index]);
+    if (isParameter(index)) std::strcpy(text, kParameters[index].name);
 }
 
 bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) {
     using namespace vst2;
-    if (index == kDlyTime) {
-        p->stepFloat = 1.0f / 3200.0f;
+    if (!isParameter(index)) return false;
+    const ParameterSpec& spec = kParameters[index];
+    switch (spec.kind) {
+    case ParameterKind::Continuous:
+        if (spec.positions == 0) return false;
+        p->stepFloat = 1.0f / static_cast<float>(spec.positions - 1);
         p->flags = kVstParameterUsesFloatStep;
         return true;
-    }
-    int maxInteger;
-    if (isSwitch(index)) {
+    case ParameterKind::Switch:
         p->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        maxInteger = 1;
-    } else if (index == kNum || index == kDen) {
+        break;
+    case ParameterKind::Index:
         p->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        maxInteger = index == kNum ? kNumeratorCount - 1 : kDenominatorCount - 1;
-    } else {
-        return false;
+        break;
     }
     p->minInteger = 0;
-    p->maxInteger = maxInteger;
+    p->maxInteger = spec.positions - 1;
     p->stepInteger = 1;
     p->largeStepInteger = 1;
     return true;

@@ -15,7 +15,7 @@ struct LoopEngine : EngineUnderTest {
                                                {kFbck, 0.5f},  {kDepth, 0.0f},  {kManVCO, 0.5f}, {kPower, 1.0f},
                                                {kDlyClk, 0.0f}};
         for (auto [index, value] : plain) engine.setParameter(index, value);
-        engine.setParameter(kDlyTime, (static_cast<float>(delayMs) + 0.5f) / 3201.0f);
+        engine.setParameter(kDlyTime, delayTimeValue(delayMs));
         run(2048);
     }
     // Processes noise; returns the left output.
