@@ -1,7 +1,6 @@
 // The parameter model: what a normalised value does to the engine, what
 // getParameter answers, the display texts and the MIDI controller mapping.
 #include <cmath>
-#include <cstring>
 
 #include "plugin/engine/corvane_engine.h"
 
@@ -251,11 +250,11 @@ float CorvaneEngine::displayedValue(int index) const {
     }
 }
 
-void CorvaneEngine::getParameterDisplay(int index, char* text) const {
-    if (!isParameter(index)) return;
-    textformat::ParameterText shown{};
-    kParameters[index].format(displayedValue(index), shown);
-    if (shown[0] != '\0') std::strcpy(text, shown);
+bool CorvaneEngine::parameterText(int index, textformat::ParameterText& text) const {
+    if (!isParameter(index)) return false;
+    text[0] = '\0';
+    kParameters[index].format(displayedValue(index), text);
+    return text[0] != '\0';
 }
 
 void CorvaneEngine::midiControlChange(unsigned char status, unsigned char controller, unsigned char value) {

@@ -57,7 +57,10 @@ void CorvaneEffect::getParameterLabel(vst2::Int32 index, char* label) {
     if (isParameter(index) && kParameters[index].label) std::strcpy(label, kParameters[index].label);
 }
 
-void CorvaneEffect::getParameterDisplay(vst2::Int32 index, char* text) { engine_.getParameterDisplay(index, text); }
+void CorvaneEffect::getParameterDisplay(vst2::Int32 index, char* text) {
+    textformat::ParameterText shown;
+    if (engine_.parameterText(index, shown)) std::strcpy(text, shown);
+}
 
 void CorvaneEffect::getParameterName(vst2::Int32 index, char* text) {
     if (isParameter(index)) std::strcpy(text, kParameters[index].name);
@@ -119,17 +122,19 @@ bool CorvaneEffect::getProductString(char* text) {
 
 void CorvaneEffect::resume() {
     wantEvents();
-    engine_.resume(sampleRate, static_cast<long>(getOutputLatency()));
+    // The host's output latency is how far the editor's displays lag the
+    // audio they show.
+    engine_.prepare(sampleRate, static_cast<long>(getOutputLatency()));
 }
 
-void CorvaneEffect::suspend() { engine_.suspend(); }
+void CorvaneEffect::suspend() { engine_.reset(); }
 
 void CorvaneEffect::process(float** inputs, float** outputs, vst2::Int32 sampleFrames) {
-    engine_.process(inputs, outputs, sampleFrames);
+    engine_.processAdding(inputs, outputs, sampleFrames);
 }
 
 void CorvaneEffect::processReplacing(float** inputs, float** outputs, vst2::Int32 sampleFrames) {
-    engine_.processReplacing(inputs, outputs, sampleFrames);
+    engine_.process(inputs, outputs, sampleFrames);
 }
 
 // --- The engine's host: time information, automation and the editor.

@@ -28,7 +28,7 @@ struct LoopEngine : EngineUnderTest {
         for (int start = 0; start < frames; start += 512) {
             const float* in[2] = {left.data() + start, right.data() + start};
             float* out[2] = {outL.data() + start, outR.data() + start};
-            engine.processReplacing(in, out, std::min(512, frames - start));
+            engine.process(in, out, std::min(512, frames - start));
         }
         return outL;
     }

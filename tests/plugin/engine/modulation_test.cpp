@@ -40,7 +40,7 @@ TEST(ModulationTest, TapeSpeedFromItsSources) {
     for (const SpeedCase& c : cases) {
         EngineUnderTest t;
         setModulation(t.engine, c);
-        t.engine.resetState();
+        t.engine.reset();
         t.run(c.frames, 0.0f, 441);
         EXPECT_NEAR(t.engine.tapeSpeed(), c.expected, c.tolerance)
             << "ManVCO " << c.manVco << " Depth " << c.depth << " Waveform " << c.waveform << " after " << c.frames;
