@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "plugin/editor/corvane_editor.h"
-#include "plugin/shell/tick_count.h"
+#include "plugin/editor/tick_count.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
     setUniqueID(vst2::fourCharCode("RX58"));
     canMono();
     canProcessReplacing();
-    setEditor(new CorvaneEditor(this));
+    setEditor(new CorvaneEditor(this, *this));
     engine_.initialise();
 }
 

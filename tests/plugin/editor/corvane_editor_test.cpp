@@ -9,7 +9,7 @@
 
 #include "editor_fixture.h"
 #include "guikit/csplash_screen.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/engine/parameters.h"
 
 #ifndef _WIN32

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hostkit/host.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/engine/parameters.h"
 
 const char* corvaneModulePath();

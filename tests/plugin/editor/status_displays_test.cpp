@@ -6,7 +6,7 @@
 
 #include "editor_fixture.h"
 #include "plugin/engine/parameters.h"
-#include "plugin/shell/tick_count.h"
+#include "plugin/editor/tick_count.h"
 
 namespace {
 
