@@ -221,7 +221,7 @@ TEST_F(StripClick, AfterChangesFromTheHost) {
         float openMode;  // the panel opens in delay (0) or clock (1) mode
         std::function<void()> apply;
     } cases[] = {
-        {"automation of the delay time", 0.0f, [&] { effect->setParameter(kDlyTime, 700.5f / 3201); }},
+        {"automation of the delay time", 0.0f, [&] { effect->setParameter(kDlyTime, delayTimeValue(700)); }},
         {"MIDI controller 105", 0.0f, [&] { controller(105, 90); }},
         {"MIDI fine delay, controller 106", 0.0f, [&] { controller(106, 127); }},
         {"automation to clock mode", 0.0f, [&] { effect->setParameter(kDlyClk, 1.0f); }},

@@ -163,7 +163,7 @@ TEST_F(CustomControls, StepperSendsOneWhileThePointerIsOnItAndZeroAtTheEnd) {
 
 TEST_F(CustomControls, HostReadsTheHeldStepperValueWhileThePointerIsOnIt) {
     effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, 1000.5f / 3201);
+    effect->setParameter(kDlyTime, delayTimeValue(1000));
     for (int tag : {kTagNumStepper, kTagDenStepper}) {
         const int other = tag == kTagNumStepper ? kLastDenStep : kLastNumStep;
         std::vector<float> seen;
