@@ -13,7 +13,7 @@
 
 #include "guikit/bitmap_controls.h"
 #include "hostkit/host.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/editor/panel_layout.h"
 #include "plugin/engine/parameters.h"
 #include "tests/support/x11/test_window.h"
