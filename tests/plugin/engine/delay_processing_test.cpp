@@ -147,7 +147,7 @@ TEST_F(DelayProcessingTest, HostTempoChangeInClockModeDoesNotClick) {
     runSpan(tone, out, 0, kChange);
     host.tempo = 100.0;  // 300 ms
     runSpan(tone, out, kChange, kFrames);
-    EXPECT_EQ(host.getParameter(kDlyTime), 300.5f / 3201.0f);
+    EXPECT_EQ(host.getParameter(kDlyTime), delayTimeValue(300));
 
     float toneStep = 0.0f, outputStep = 0.0f;
     int where = 0;
