@@ -9,8 +9,8 @@
 #include "plugin/editor/custom_controls.h"
 #include "plugin/engine/parameters.h"
 #include "plugin/resources/bitmap_resources.h"
-#include "plugin/shell/corvane_effect.h"
-#include "plugin/shell/tick_count.h"
+#include "plugin/vstbase/audio_effect.h"
+#include "plugin/editor/tick_count.h"
 
 namespace {
 const int kDigitTags[4] = {kTagDigit1, kTagDigit2, kTagDigit3, kTagDigit4};
@@ -28,7 +28,7 @@ private:
     CorvaneEditor& editor_;
 };
 
-CorvaneEditor::CorvaneEditor(CorvaneEffect* effect) : AEffGUIEditor(effect) {
+CorvaneEditor::CorvaneEditor(AudioEffect* effect, EditorEffect& corvane) : AEffGUIEditor(effect), corvane_(corvane) {
     if (!bitmapResourceLookup()) setBitmapResourceLookup(corvaneBitmapResource);
     auto* rear = new CBitmap(kBmpRearPanel);
     rect = {0, 0, std::int16_t(rear->getHeight()), std::int16_t(rear->getWidth())};
@@ -37,8 +37,6 @@ CorvaneEditor::CorvaneEditor(CorvaneEffect* effect) : AEffGUIEditor(effect) {
 }
 
 CorvaneEditor::~CorvaneEditor() { close(); }
-
-CorvaneEffect& CorvaneEditor::corvane() const { return *static_cast<CorvaneEffect*>(effect); }
 
 CControl* CorvaneEditor::control(int tag) const {
     if (!panelLive_) return nullptr;
@@ -84,7 +82,6 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
     frame = new CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
     frame->setBackground(front);
 
-    CorvaneEffect& fx = corvane();
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
         CControl* view = createView(row, row.bitmap == kNoBitmap ? nullptr : bitmaps[row.bitmap]);
@@ -92,18 +89,18 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
         controls_[i] = view;
         switch (row.kind) {
         case ViewKind::AccelKnob:
-            view->setValue(fx.getParameter(row.tag));
-            view->setDefaultValue(row.defaultValue);
+            view->setValue(effect->getParameter(row.tag));
+            view->setDefaultValue(kParameters[row.tag].defaultValue);
             break;
         case ViewKind::OnOffButton:
         case ViewKind::ModeSwitch:
-            view->setValue(fx.getParameter(row.tag));
+            view->setValue(effect->getParameter(row.tag));
             break;
         case ViewKind::DragStrip:
             view->setValue(stripValue());
             break;
         default:
-            view->setValue(row.tag == kTagBypassLamp ? 1.0f - fx.getParameter(kPower) : 0.0f);
+            view->setValue(row.tag == kTagBypassLamp ? 1.0f - effect->getParameter(kPower) : 0.0f);
             break;
         }
     }
@@ -136,24 +133,23 @@ void CorvaneEditor::echo(int tag, float value) {
 void CorvaneEditor::setParameter(int index, float value) {
     PanelUse use(*this);
     if (!panelLive_) return;
-    CorvaneEffect& fx = corvane();
     switch (index) {
     case kDlyTime:
-        if (fx.getParameter(kDlyClk) == 0.0f) updateDelayDisplay();
+        if (effect->getParameter(kDlyClk) == 0.0f) updateDelayDisplay();
         updateDelayStrips();  // in clock mode the delay follows a new tempo
         break;
     case kDlyClk:
-        echo(kDlyClk, fx.getParameter(kDlyClk));
+        echo(kDlyClk, effect->getParameter(kDlyClk));
         updateDelayStrips();  // the strips change from delay time to tempo or back
         break;
     case kHiCut:
     case kRptInf:
-        echo(index, fx.getParameter(index));
+        echo(index, effect->getParameter(index));
         updateModeLamps();
         break;
     case kPower:
-        echo(kPower, fx.getParameter(kPower));
-        echo(kTagBypassLamp, 1.0f - fx.getParameter(kPower));
+        echo(kPower, effect->getParameter(kPower));
+        echo(kTagBypassLamp, 1.0f - effect->getParameter(kPower));
         break;
     case kNum:
     case kDen:
@@ -163,7 +159,7 @@ void CorvaneEditor::setParameter(int index, float value) {
         echo(kTagOscLamp, value);
         break;
     default:
-        if (index >= 0 && index < kNumParams) echo(index, fx.getParameter(index));
+        if (index >= 0 && index < kNumParams) echo(index, effect->getParameter(index));
         break;
     }
 }
@@ -177,8 +173,7 @@ void CorvaneEditor::setBothStrips(float value) {
 // always hold the value of the current mode: the tempo in clock mode, the
 // delay time otherwise.
 float CorvaneEditor::stripValue() const {
-    CorvaneEffect& fx = corvane();
-    return fx.getParameter(kDlyClk) != 0.0f ? std::sqrt(fx.getTempo() / 400.0f) : std::sqrt(fx.getParameter(kDlyTime));
+    return effect->getParameter(kDlyClk) != 0.0f ? std::sqrt(corvane_.getTempo() / 400.0f) : std::sqrt(effect->getParameter(kDlyTime));
 }
 
 void CorvaneEditor::updateDelayStrips() {
@@ -187,22 +182,21 @@ void CorvaneEditor::updateDelayStrips() {
 }
 
 void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
-    CorvaneEffect& fx = corvane();
     const int tag = c->getTag();
     const float value = c->getValue();
     switch (tag) {
     case kDlyClk:
-        fx.setParameterAutomated(kDlyClk, value);  // its echo sets the strips for the mode the effect kept
+        effect->setParameterAutomated(kDlyClk, value);  // its echo sets the strips for the mode the effect kept
         c->update(context);
         break;
     case kTagNumStepper:
     case kTagDenStepper:
-        fx.clearTempoShown();
-        if (fx.getParameter(kRptInf) == 0.0f) {
+        corvane_.clearTempoShown();
+        if (effect->getParameter(kRptInf) == 0.0f) {
             if (tag == kTagNumStepper)
-                fx.stepNumOrDecrease(value);
+                corvane_.stepNumOrDecrease(value);
             else
-                fx.stepDenOrIncrease(value);
+                corvane_.stepDenOrIncrease(value);
             c->update(context);
         }
         break;
@@ -212,27 +206,26 @@ void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
         break;
     default:
         if (tag < kNumParams)
-            fx.setParameterAutomated(tag, value);
+            effect->setParameterAutomated(tag, value);
         else
-            fx.setParameter(tag, value);
+            effect->setParameter(tag, value);
         c->update(context);
         break;
     }
 }
 
 void CorvaneEditor::dragStripChanged(CDrawContext* context, CControl* strip) {
-    CorvaneEffect& fx = corvane();
-    if (fx.getParameter(kRptInf) != 0.0f) {
+    if (effect->getParameter(kRptInf) != 0.0f) {
         strip->setValue(stripValue());  // refused while the loop is frozen
         return;
     }
     const float value = strip->getValue();
     float v = value * value;
-    if (fx.getParameter(kDlyClk) == 0.0f) {
+    if (effect->getParameter(kDlyClk) == 0.0f) {
         v = std::fmin(std::fmax(v, kDlyTimeMin), kDlyTimeMax);
-        fx.setParameterAutomated(kDlyTime, v);
+        effect->setParameterAutomated(kDlyTime, v);
     } else {
-        fx.setTempoFromEditor(v);
+        corvane_.setTempoFromEditor(v);
     }
     // The effect's echo set both strips to the value it stored; they keep the
     // dragged value, which the gesture goes on from.
@@ -255,9 +248,8 @@ float CorvaneEditor::getStep(int stepper) {
 
 void CorvaneEditor::updateDelayDisplay() {
     PanelUse use(*this);
-    CorvaneEffect& fx = corvane();
-    if (fx.getParameter(kDlyClk) != 0.0f && !fx.tempoShown()) return;
-    const int n = fx.getDisplayDelay(false);
+    if (effect->getParameter(kDlyClk) != 0.0f && !corvane_.tempoShown()) return;
+    const int n = corvane_.getDisplayDelay(false);
     shownNumber = n;
     int r = n;
     int digits[4];
@@ -278,17 +270,16 @@ void CorvaneEditor::updateDelayDisplay() {
 
 void CorvaneEditor::updateRatioDisplay() {
     PanelUse use(*this);
-    CorvaneEffect& fx = corvane();
     // The ratio belongs to clock mode: in delay mode the digits show the delay
     // whatever asks for the ratio (a change of Num, Den or the program).
-    if (fx.tempoShown() || fx.getParameter(kDlyClk) == 0.0f) {
+    if (corvane_.tempoShown() || effect->getParameter(kDlyClk) == 0.0f) {
         updateDelayDisplay();
         return;
     }
-    float num = fx.getParameter(kNumeratorValue);
-    float den = fx.getParameter(kDenominatorValue);
+    float num = effect->getParameter(kNumeratorValue);
+    float den = effect->getParameter(kDenominatorValue);
     float tens = std::floor(den / 10.0f);
-    if (fx.delayClamped() && blinkBlank) {
+    if (corvane_.delayClamped() && blinkBlank) {
         num = kDark;
         den = 110.0f;
         tens = kDark;
@@ -301,9 +292,8 @@ void CorvaneEditor::updateRatioDisplay() {
 
 void CorvaneEditor::updateModeLamps() {
     PanelUse use(*this);
-    CorvaneEffect& fx = corvane();
-    const float clock = fx.getClockLed() ? 1.0f : 0.0f;
-    echo(kTagLamps, (4.0f * clock + 2.0f * fx.getParameter(kRptInf) + fx.getParameter(kHiCut)) / 7.0f);
+    const float clock = corvane_.getClockLed() ? 1.0f : 0.0f;
+    echo(kTagLamps, (4.0f * clock + 2.0f * effect->getParameter(kRptInf) + effect->getParameter(kHiCut)) / 7.0f);
 }
 
 void CorvaneEditor::setMeterLevel(float level) {
@@ -318,27 +308,26 @@ void CorvaneEditor::setMeterLevel(float level) {
 }
 
 void CorvaneEditor::idle() {
-    CorvaneEffect& fx = corvane();
     const std::uint32_t now = tickCount();
     // The clamp blink belongs to the ratio digits: in delay mode they show the delay.
-    if (fx.getParameter(kDlyClk) != 0.0f && fx.delayClamped() && std::int32_t(now - blinkSince.load()) >= 500) {
+    if (effect->getParameter(kDlyClk) != 0.0f && corvane_.delayClamped() && std::int32_t(now - blinkSince.load()) >= 500) {
         blinkSince = now;
         blinkBlank = !blinkBlank;
         updateRatioDisplay();
     }
-    if (fx.tempoShown() && std::int32_t(now - tempoShownSince.load()) > 1000) {
-        fx.clearTempoShown();
+    if (corvane_.tempoShown() && std::int32_t(now - tempoShownSince.load()) > 1000) {
+        corvane_.clearTempoShown();
         updateRatioDisplay();
     }
     AEffGUIEditor::idle();
     updateDelayDisplay();
-    echo(kTagOscLamp, std::sin(fx.getLfoDisplayPhase()) * 0.5f + 0.5f);
+    echo(kTagOscLamp, std::sin(corvane_.getLfoDisplayPhase()) * 0.5f + 0.5f);
     updateModeLamps();
-    const float peak = fx.getEnvelopePeak();
+    const float peak = corvane_.getEnvelopePeak();
     if (peak >= meterLevel)
         meterLevel = peak;
     else
         meterLevel = 0.85f * peak + 0.15f * meterLevel;
     setMeterLevel(meterLevel);
-    fx.resetEnvelopePeak();
+    corvane_.resetEnvelopePeak();
 }

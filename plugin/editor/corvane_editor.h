@@ -11,15 +11,16 @@
 
 #include "plugin/editor/aeff_gui_editor.h"
 #include "guikit/cview.h"
+#include "plugin/editor/editor_effect.h"
 #include "plugin/editor/panel_layout.h"
 
-class CorvaneEffect;
 class CModeSwitch;
 class CStepButton;
 
 class CorvaneEditor : public AEffGUIEditor, public CControlListener {
 public:
-    explicit CorvaneEditor(CorvaneEffect* effect);
+    // `effect` and `corvane` are the one effect that owns the editor.
+    CorvaneEditor(AudioEffect* effect, EditorEffect& corvane);
     ~CorvaneEditor() override;
 
     vst2::IntPtr open(void* parentWindow) override;
@@ -63,13 +64,13 @@ private:
     std::atomic<bool> panelLive_{false};
     std::atomic<int> panelUsers_{0};
 
-    CorvaneEffect& corvane() const;
     void echo(int tag, float value);
     float stripValue() const;
     void setBothStrips(float value);
     void dragStripChanged(CDrawContext* context, CControl* strip);
     CControl* createView(const LayoutRow& row, CBitmap* bitmap);
 
+    EditorEffect& corvane_;
     std::array<CControl*, kLayout.size()> controls_{};  // by layout row; null while closed
     CModeSwitch* modeSwitch_ = nullptr;
     std::array<CStepButton*, 2> steppers_{};

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "plugin/engine/parameters.h"
+
 // Bitmap resources of the plug-in file. Strips stack their frames vertically.
 struct BitmapSpec {
     int id;
@@ -80,7 +82,8 @@ inline constexpr std::array<int, 27> kOpenBitmapOrder = {217, 216, 110, 111, 112
 
 enum class ViewKind { MovieBitmap, AccelKnob, OnOffButton, ModeSwitch, StepButton, DragStrip, SplashScreen };
 
-// Tags of the views that are not parameters.
+// Tags of the views that are not parameters; a parameter's view has the
+// parameter's index as its tag.
 enum ViewTag {
     kTagNumStepper = 21,
     kTagDenStepper = 22,
@@ -98,7 +101,8 @@ enum ViewTag {
 };
 
 // One view. Views with a bitmap take their width from it and their height
-// from its height divided by `frames`; the others use right and bottom.
+// from its height divided by `frames`; the others use right and bottom. A
+// knob's default is its parameter's (kParameters).
 struct LayoutRow {
     ViewKind kind;
     int left;
@@ -109,40 +113,39 @@ struct LayoutRow {
     int bitmap;  // 0: none
     int frames;
     int frameHeight;
-    float defaultValue;  // knobs only
 };
 
 inline constexpr int kNoBitmap = 0;
 
 inline constexpr std::array<LayoutRow, 28> kLayout = {{
-    {ViewKind::MovieBitmap, 511, 32, 0, 0, kTagDigit1, kBmpDigit1, 12, 20, 0},
-    {ViewKind::MovieBitmap, 528, 32, 0, 0, kTagDigit2, kBmpDigit2, 12, 20, 0},
-    {ViewKind::MovieBitmap, 545, 32, 0, 0, kTagDigit3, kBmpDigit3, 12, 20, 0},
-    {ViewKind::MovieBitmap, 563, 32, 0, 0, kTagDigit4, kBmpDigit4, 12, 20, 0},
-    {ViewKind::MovieBitmap, 577, 26, 0, 0, kTagLamps, kBmpLamps, 8, 32, 0},
-    {ViewKind::MovieBitmap, 341, 59, 0, 0, kTagBypassLamp, kBmpBypassLamp, 2, 11, 0},
-    {ViewKind::MovieBitmap, 786, 61, 0, 0, kTagOscLamp, kBmpOscLamp, 101, 10, 0},
-    {ViewKind::AccelKnob, 109, 25, 0, 0, 0, kBmpInput, 101, 35, 0.5f},
-    {ViewKind::AccelKnob, 154, 25, 0, 0, 1, kBmpOutput, 101, 35, 0.5f},
-    {ViewKind::AccelKnob, 200, 25, 0, 0, 6, kBmpFbck, 101, 35, 0.0f},
-    {ViewKind::AccelKnob, 352, 25, 0, 0, 2, kBmpMix, 101, 35, 0.5f},
-    {ViewKind::AccelKnob, 616, 25, 0, 0, 9, kBmpManVCO, 101, 35, 0.5f},
-    {ViewKind::AccelKnob, 661, 25, 0, 0, 10, kBmpDepth, 101, 36, 0.0f},
-    {ViewKind::OnOffButton, 247, 44, 0, 0, 7, kBmpHiCut, 2, 26, 0},
-    {ViewKind::AccelKnob, 706, 25, 0, 0, 11, kBmpWaveform, 101, 36, 0.5f},
-    {ViewKind::AccelKnob, 752, 25, 0, 0, 12, kBmpRate, 101, 36, 0.0f},
-    {ViewKind::OnOffButton, 276, 44, 0, 0, 8, kBmpFbInv, 2, 26, 0},
-    {ViewKind::OnOffButton, 306, 44, 0, 0, 5, kBmpDlyInv, 2, 26, 0},
-    {ViewKind::OnOffButton, 399, 44, 0, 0, 13, kBmpRptInf, 2, 26, 0},
-    {ViewKind::OnOffButton, 74, 45, 0, 0, 4, kBmpDlyx2, 2, 20, 0},
-    {ViewKind::OnOffButton, 818, 45, 0, 0, 14, kBmpPower, 2, 20, 0},
-    {ViewKind::ModeSwitch, 457, 23, 0, 0, 15, kBmpModeSwitch, 2, 10, 0},
-    {ViewKind::StepButton, 431, 33, 0, 0, kTagNumStepper, kBmpStepDown, 2, 26, 0},
-    {ViewKind::StepButton, 470, 33, 0, 0, kTagDenStepper, kBmpStepUp, 2, 26, 0},
-    {ViewKind::MovieBitmap, 41, 21, 0, 0, kTagMeter, kBmpMeter, 21, 43, 0},
-    {ViewKind::DragStrip, 458, 34, 470, 59, kTagDelayStrip, kNoBitmap, 0, 0, 0},
-    {ViewKind::DragStrip, 505, 27, 591, 57, kTagTempoStrip, kNoBitmap, 0, 0, 0},
-    {ViewKind::SplashScreen, 806, 15, 867, 39, kTagAbout, kBmpRearPanel, 1, 85, 0},
+    {ViewKind::MovieBitmap, 511, 32, 0, 0, kTagDigit1, kBmpDigit1, 12, 20},
+    {ViewKind::MovieBitmap, 528, 32, 0, 0, kTagDigit2, kBmpDigit2, 12, 20},
+    {ViewKind::MovieBitmap, 545, 32, 0, 0, kTagDigit3, kBmpDigit3, 12, 20},
+    {ViewKind::MovieBitmap, 563, 32, 0, 0, kTagDigit4, kBmpDigit4, 12, 20},
+    {ViewKind::MovieBitmap, 577, 26, 0, 0, kTagLamps, kBmpLamps, 8, 32},
+    {ViewKind::MovieBitmap, 341, 59, 0, 0, kTagBypassLamp, kBmpBypassLamp, 2, 11},
+    {ViewKind::MovieBitmap, 786, 61, 0, 0, kTagOscLamp, kBmpOscLamp, 101, 10},
+    {ViewKind::AccelKnob, 109, 25, 0, 0, kInput, kBmpInput, 101, 35},
+    {ViewKind::AccelKnob, 154, 25, 0, 0, kOutput, kBmpOutput, 101, 35},
+    {ViewKind::AccelKnob, 200, 25, 0, 0, kFbck, kBmpFbck, 101, 35},
+    {ViewKind::AccelKnob, 352, 25, 0, 0, kMix, kBmpMix, 101, 35},
+    {ViewKind::AccelKnob, 616, 25, 0, 0, kManVCO, kBmpManVCO, 101, 35},
+    {ViewKind::AccelKnob, 661, 25, 0, 0, kDepth, kBmpDepth, 101, 36},
+    {ViewKind::OnOffButton, 247, 44, 0, 0, kHiCut, kBmpHiCut, 2, 26},
+    {ViewKind::AccelKnob, 706, 25, 0, 0, kWaveform, kBmpWaveform, 101, 36},
+    {ViewKind::AccelKnob, 752, 25, 0, 0, kRate, kBmpRate, 101, 36},
+    {ViewKind::OnOffButton, 276, 44, 0, 0, kFbInv, kBmpFbInv, 2, 26},
+    {ViewKind::OnOffButton, 306, 44, 0, 0, kDlyInv, kBmpDlyInv, 2, 26},
+    {ViewKind::OnOffButton, 399, 44, 0, 0, kRptInf, kBmpRptInf, 2, 26},
+    {ViewKind::OnOffButton, 74, 45, 0, 0, kDlyx2, kBmpDlyx2, 2, 20},
+    {ViewKind::OnOffButton, 818, 45, 0, 0, kPower, kBmpPower, 2, 20},
+    {ViewKind::ModeSwitch, 457, 23, 0, 0, kDlyClk, kBmpModeSwitch, 2, 10},
+    {ViewKind::StepButton, 431, 33, 0, 0, kTagNumStepper, kBmpStepDown, 2, 26},
+    {ViewKind::StepButton, 470, 33, 0, 0, kTagDenStepper, kBmpStepUp, 2, 26},
+    {ViewKind::MovieBitmap, 41, 21, 0, 0, kTagMeter, kBmpMeter, 21, 43},
+    {ViewKind::DragStrip, 458, 34, 470, 59, kTagDelayStrip, kNoBitmap, 0, 0},
+    {ViewKind::DragStrip, 505, 27, 591, 57, kTagTempoStrip, kNoBitmap, 0, 0},
+    {ViewKind::SplashScreen, 806, 15, 867, 39, kTagAbout, kBmpRearPanel, 1, 85},
 }};
 
 // Where the about screen shows the rear-panel picture.

@@ -1,4 +1,4 @@
-// Construction, resume and suspend, state clearing and programs.
+// Construction, prepare and reset, state clearing and programs.
 #include "plugin/engine/corvane_engine.h"
 
 #include <algorithm>
@@ -18,11 +18,11 @@ CorvaneEngine::CorvaneEngine(EngineHost& host) : host_(host) {
     allocateTape();
     path_.transport.ringLength = tapeLength_;
     // Five slots for the window of four: the sum covers the last four
-    // magnitudes until a resume sets the ring up for its rate.
+    // magnitudes until a prepare sets the ring up for its rate.
     path_.compressor.prepare(5, 4);
     allocateDisplayRings(1024);
-    // The delay time before program 0 is applied: the centre of 2000 ms.
-    stored_[kDlyTime] = 0.62496096f;
+    // The delay time before program 0 is applied.
+    stored_[kDlyTime] = delayTimeValue(delayMs_.load(std::memory_order_relaxed));
 }
 
 void CorvaneEngine::initialise() {
@@ -58,14 +58,13 @@ void CorvaneEngine::applyRateDependentCoefficients() {
     path_.loop.prepare(rate_);
 }
 
-void CorvaneEngine::resume(float hostSampleRate, long outputLatency) {
+void CorvaneEngine::prepare(float sampleRate, long displayLatency) {
     songPosition_ = 0.0f;
 
-    int latency = outputLatency <= 0 ? 1 : (outputLatency > 16384 ? 1024 : static_cast<int>(outputLatency));
+    int latency = displayLatency <= 0 ? 1 : (displayLatency > 16384 ? 1024 : static_cast<int>(displayLatency));
     if (latency != displayLatency_) allocateDisplayRings(latency);
 
-    int rate = std::isfinite(hostSampleRate) && std::fabs(hostSampleRate) < 1e9f ? static_cast<int>(hostSampleRate)
-                                                                                   : 0;
+    int rate = std::isfinite(sampleRate) && std::fabs(sampleRate) < 1e9f ? static_cast<int>(sampleRate) : 0;
     if (rate < 5000 || rate > 200000) rate = 44100;
     if (rate != rate_) {
         rate_ = rate;
@@ -91,7 +90,7 @@ void CorvaneEngine::resume(float hostSampleRate, long outputLatency) {
     resetState();
 }
 
-void CorvaneEngine::suspend() {
+void CorvaneEngine::reset() {
     resetState();
     host_.meterLevelReset();
     setParameter(kRptInf, 0.0f);

@@ -1,6 +1,8 @@
 // The tape-echo engine: parameter model, programs, the per-sample tape path
-// with its modulation, the tempo clock and the loop freeze. Plain C++: the
-// VST 2 shell connects it to a host through EngineHost.
+// with its modulation, the tempo clock and the loop freeze. Plain C++ that
+// knows no plug-in format: a format's wrapper (the VST 2 shell is one) owns
+// an engine, drives it through the operations below and answers its
+// EngineHost.
 //
 // Threads. Two threads meet here: the host's user-interface thread (the
 // dispatcher, the editor) and its audio thread (process, processEvents). No
@@ -9,18 +11,18 @@
 // path reads the targets once per block. Work that touches the tape (loop
 // switching, filter redesign, delay seating) is handed to the audio path
 // through flags and done at a block boundary. Per operation:
-// - initialise, resume, suspend, resetState: the user-interface thread while
-//   the host is not processing (a host never runs process or processEvents
-//   between suspend and resume); they alone change the sample rate, the tape
-//   and the display rings, which the audio thread then reads.
-// - process, processReplacing, midiControlChange: the audio thread. MIDI
+// - initialise, prepare, reset: the user-interface thread while the host is
+//   not processing (a host never runs process or MIDI between reset and
+//   prepare); they alone change the sample rate, the tape and the display
+//   rings, which the audio thread then reads.
+// - process, processAdding, midiControlChange: the audio thread. MIDI
 //   control changes reach setParameterAutomated there, and every block start
 //   asks the host's tempo, which in clock mode reaches computeClockDelay and
 //   setParameter(kDlyTime) there too.
 // - setParameter, setParameterAutomated, computeClockDelay: either thread
 //   (the editor, programs and host automation on the user-interface thread;
 //   MIDI, the host's tempo and automation by some hosts on the audio thread).
-// - getParameter, getParameterDisplay, the clock and display getters
+// - getParameter, parameterText, the clock and display getters
 //   (getDisplayDelay, getClockLed, getTempo, tempoShown, delayClamped,
 //   getEnvelopePeak, getLfoDisplayPhase) and the display requests
 //   (clearTempoShown, resetEnvelopePeak): either thread.
@@ -61,23 +63,33 @@ public:
     CorvaneEngine& operator=(const CorvaneEngine&) = delete;
 
     // Fills the programs from the factory table and applies program 0; run
-    // once, after the editor exists.
+    // once, after the host's editor (if any) exists.
     void initialise();
 
-    // Lifecycle, on the user-interface thread while the host is not processing.
-    void resume(float hostSampleRate, long outputLatency);
-    void suspend();
-    void resetState();
+    // Lifecycle, on the user-interface thread while the host is not
+    // processing. prepare comes before processing starts: a new sample rate
+    // reallocates the tape; the display feeds lag the audio by
+    // `displayLatency` frames (limited to 1..16384, 1024 beyond). Both clear
+    // the audio state; reset also releases a frozen loop, for a host that
+    // stops processing.
+    void prepare(float sampleRate, long displayLatency);
+    void reset();
 
-    // Parameters, from either thread.
+    // Parameters, from either thread: normalised values 0..1, indices of
+    // kParameters (and the read-only ExtraParameterIndex values for
+    // getParameter). Names, labels and kinds are in kParameters.
     void setParameter(int index, float value);
+    // setParameter, then EngineHost::automate.
     void setParameterAutomated(int index, float value);
     float getParameter(int index) const;
-    void getParameterDisplay(int index, char* text) const;
+    // The display text of a parameter's current value; false when there is
+    // none (the host's text stays as it was).
+    bool parameterText(int index, textformat::ParameterText& text) const;
     // MIDI control change (status, controller, value bytes), on the audio thread.
     void midiControlChange(unsigned char status, unsigned char controller, unsigned char value);
 
-    // Programs, on the user-interface thread.
+    // Programs, on the user-interface thread: kNumPrograms of them, names of
+    // at most 23 characters (a `name` buffer has room for 24 bytes).
     int getProgram() const { return currentProgram_; }
     void setProgram(int program);
     void setProgramName(const char* name);
@@ -86,10 +98,11 @@ public:
     bool copyProgram(int destination);
     const CorvaneProgram& program(int index) const { return programs_[index]; }
 
-    // Audio. Both read a sample's inputs before writing its outputs, so the
+    // Audio: two channels. process writes the outputs, processAdding adds to
+    // them. Both read a sample's inputs before writing its outputs, so the
     // buffers may be shared.
     void process(const float* const* inputs, float* const* outputs, int frames);
-    void processReplacing(const float* const* inputs, float* const* outputs, int frames);
+    void processAdding(const float* const* inputs, float* const* outputs, int frames);
 
     // Tempo clock.
     void computeClockDelay();
@@ -149,6 +162,8 @@ private:
     void setNumerator(float v);
     void setDenominator(float v);
     void recomputePhaseStep();
+    float displayedValue(int index) const;
+    void resetState();
     float antiAliasCutoff(bool doubled, int rateThreshold) const;
 
     // Tempo clock.

@@ -51,11 +51,11 @@ struct CorvaneEngine::BlockState {
 };
 
 void CorvaneEngine::process(const float* const* inputs, float* const* outputs, int frames) {
-    processBlock<false>(inputs, outputs, frames);
+    processBlock<true>(inputs, outputs, frames);
 }
 
-void CorvaneEngine::processReplacing(const float* const* inputs, float* const* outputs, int frames) {
-    processBlock<true>(inputs, outputs, frames);
+void CorvaneEngine::processAdding(const float* const* inputs, float* const* outputs, int frames) {
+    processBlock<false>(inputs, outputs, frames);
 }
 
 // Anti-alias filter, feedback sum and level compression of the signal going

@@ -1,6 +1,7 @@
 // What the engine needs from around it: time information and automation
-// from the host, and the editor's notifications and controls. The defaults
-// stand for a host without time information and an effect without an editor.
+// from the host, and the editor's notifications and controls. A plug-in
+// format's wrapper implements it. The defaults stand for a host without time
+// information and an effect without an editor.
 //
 // Threads: time information is asked on the audio thread. automate and the
 // editor notifications come from whichever thread changed the parameter,

@@ -1,6 +1,6 @@
 // Loop freeze: cutting the tape ring down to one delay length and handing it
 // back. Runs where the audio path cannot be running: at a block boundary, or
-// from resume, suspend and construction.
+// from prepare, reset and construction.
 #include <algorithm>
 
 #include "plugin/engine/corvane_engine.h"

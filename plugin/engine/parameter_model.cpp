@@ -1,12 +1,8 @@
 // The parameter model: what a normalised value does to the engine, what
 // getParameter answers, the display texts and the MIDI controller mapping.
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "plugin/engine/corvane_engine.h"
-#include "plugin/engine/text_format.h"
 
 namespace {
 
@@ -17,7 +13,7 @@ bool isSwitchValue(float v) { return v == 0.0f || v == 1.0f; }
 // Normalised values outside 0..1 are limited to it: far outside, the speed
 // terms could stop the tape transport.
 float limitNormalised(int index, float v) {
-    if (index < 0 || index >= kNumParams || isSwitch(index) || index == kDlyTime) return v;
+    if (!isParameter(index) || isSwitch(index) || index == kDlyTime) return v;
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
 
@@ -139,7 +135,7 @@ void CorvaneEngine::setDelayTime(float v) {
     if (!midiFineMode_.load(kRelaxed)) fineBase_.store(v, kRelaxed);
     if (!loopArmed_.load(kRelaxed) && v != stored_[kDlyTime].load(kRelaxed)) {
         stored_[kDlyTime].store(v, kRelaxed);
-        delayMs_.store(static_cast<int>(std::floor(static_cast<double>(v) * 3201.0)), kRelaxed);
+        delayMs_.store(delayTimeMs(v), kRelaxed);
         delayChanged_.store(true, std::memory_order_release);
     }
     host_.parameterChanged(kDlyTime, v);
@@ -199,26 +195,26 @@ void CorvaneEngine::setClockMode(float v) {
     }
     tempoShown_.store(false, kRelaxed);
     searchClockRatio(selector);
-    setParameter(kNum, (static_cast<float>(numIndex_.load(kRelaxed)) + 0.5f) / 5.0f);
-    setParameter(kDen, (static_cast<float>(denIndex_.load(kRelaxed)) + 0.5f) / 13.0f);
+    setParameter(kNum, choiceValue(kNum, numIndex_.load(kRelaxed)));
+    setParameter(kDen, choiceValue(kDen, denIndex_.load(kRelaxed)));
 }
 
 void CorvaneEngine::setNumerator(float v) {
     stored_[kNum].store(v, kRelaxed);
     // Limited so that no value reads past the ratio table.
-    numIndex_.store(std::clamp(static_cast<int>(v * 4.0f + 0.5f), 0, kNumeratorCount - 1), kRelaxed);
+    numIndex_.store(choiceOf(kNum, v), kRelaxed);
     if (stored_[kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
 }
 
 void CorvaneEngine::setDenominator(float v) {
     stored_[kDen].store(v, kRelaxed);
-    denIndex_.store(std::clamp(static_cast<int>(v * 12.0f + 0.5f), 0, kDenominatorCount - 1), kRelaxed);
+    denIndex_.store(choiceOf(kDen, v), kRelaxed);
     if (stored_[kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
 }
 
 float CorvaneEngine::getParameter(int index) const {
-    if (index >= 0 && index < kNumParams) {
-        if (index == kDlyTime) return (static_cast<float>(delayMs_.load(kRelaxed)) + 0.5f) / 3201.0f;
+    if (isParameter(index)) {
+        if (index == kDlyTime) return delayTimeValue(delayMs_.load(kRelaxed));
         return stored_[index].load(kRelaxed);
     }
     switch (index) {
@@ -235,74 +231,30 @@ float CorvaneEngine::getParameter(int index) const {
     }
 }
 
-void CorvaneEngine::getParameterDisplay(int index, char* text) const {
-    using namespace textformat;
-    const float v = index >= 0 && index < kNumParams ? stored_[index].load(kRelaxed) : 0.0f;
+// The quantity a parameter's display text shows: the stored value, or what
+// the engine made of it.
+float CorvaneEngine::displayedValue(int index) const {
     switch (index) {
-    case kInput:
-    case kOutput:
-        dbText(v * v * 4.0f, text);
-        break;
-    case kMix: {
-        const int dry = static_cast<int>((1.0f - v) * 100.0f);
-        if (dry == 100)
-            std::strcpy(text, "dry");
-        else if (dry == 0)
-            std::strcpy(text, "wet");
-        else
-            std::sprintf(text, "dry:%d - %d:wet", dry, 100 - dry);
-        break;
-    }
     case kDlyTime:
-        integerText(static_cast<int>(static_cast<float>(delayMs_.load(kRelaxed)) + 0.5f), text);
-        break;
-    case kDlyx2:
-    case kDlyInv:
-    case kFbInv:
-    case kRptInf:
-    case kPower:
-        std::strcpy(text, v != 0.0f ? "on" : "off");
-        break;
+        return static_cast<float>(delayMs_.load(kRelaxed));
     case kHiCut:
-        std::strcpy(text, hiCut_.load(kRelaxed) ? "on" : "off");
-        break;
-    case kFbck:
-        dbText(v, text);
-        break;
-    case kManVCO:
-        decimalText(v + 0.5f, text);
-        break;
-    case kDepth:
-        integerText(static_cast<int>(v * 100.0f), text);
-        break;
-    case kWaveform:
-        if (v == 0.0f)
-            std::strcpy(text, "sin");
-        else if (v > 0.0f && v < 0.5f)
-            std::sprintf(text, "sin:%d - %d:env", static_cast<int>(100.0f - 200.0f * v), static_cast<int>(200.0f * v));
-        else if (v == 0.5f)
-            std::strcpy(text, "env");
-        else if (v > 0.5f && v < 1.0f)
-            std::sprintf(text, "env:%d <> %d:sqr", static_cast<int>(200.0f - 200.0f * v),
-                         static_cast<int>(200.0f * v - 100.0f));
-        else if (v >= 1.0f)
-            std::strcpy(text, "sqr");
-        break;
+        return hiCut_.load(kRelaxed) ? 1.0f : 0.0f;
     case kRate:
-        decimalText(lfoFrequency_.load(kRelaxed), text);
-        break;
-    case kDlyClk:
-        std::strcpy(text, v != 0.0f ? "clk" : "dly");
-        break;
+        return lfoFrequency_.load(kRelaxed);
     case kNum:
-        std::sprintf(text, "%1.0f", static_cast<double>(kNumerators[numIndex_.load(kRelaxed)]));
-        break;
+        return kNumerators[numIndex_.load(kRelaxed)];
     case kDen:
-        std::sprintf(text, "%.0f", static_cast<double>(kDenominators[denIndex_.load(kRelaxed)]));
-        break;
+        return kDenominators[denIndex_.load(kRelaxed)];
     default:
-        break;
+        return stored_[index].load(kRelaxed);
     }
+}
+
+bool CorvaneEngine::parameterText(int index, textformat::ParameterText& text) const {
+    if (!isParameter(index)) return false;
+    text[0] = '\0';
+    kParameters[index].format(displayedValue(index), text);
+    return text[0] != '\0';
 }
 
 void CorvaneEngine::midiControlChange(unsigned char status, unsigned char controller, unsigned char value) {

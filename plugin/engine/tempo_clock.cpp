@@ -17,7 +17,7 @@ float CorvaneEngine::clockDelay(int numIndex, int denIndex) const {
 
 void CorvaneEngine::computeClockDelay() {
     const float t = clockDelay(numIndex_.load(kRelaxed), denIndex_.load(kRelaxed));
-    setParameter(kDlyTime, static_cast<float>((static_cast<double>(t) + 0.5) / 3201.0));
+    setParameter(kDlyTime, delayTimeValue(t));
     host_.ratioDisplayChanged();
 }
 
@@ -70,7 +70,7 @@ void CorvaneEngine::stepDelay(int delta, float x) {
     if (x == 0.0f) return;
     const int delay = std::clamp(delayMs_.load(kRelaxed) + delta, 0, kMaxDelayMs);
     delayMs_.store(delay, kRelaxed);
-    setParameter(kDlyTime, (static_cast<float>(delay) + 0.5f) / 3201.0f);
+    setParameter(kDlyTime, delayTimeValue(delay));
     host_.delayStripsChanged();
 }
 
@@ -79,7 +79,7 @@ void CorvaneEngine::stepNumOrDecrease(float x) {
     const int step = host_.stepperStep(0);
     if (stored_[kDlyClk].load(kRelaxed) != 0.0f) {
         stepClockIndex(numIndex_, kNumeratorCount, step, x);
-        setParameterAutomated(kNum, (static_cast<float>(numIndex_.load(kRelaxed)) + 0.5f) / 5.0f);
+        setParameterAutomated(kNum, choiceValue(kNum, numIndex_.load(kRelaxed)));
     } else {
         stepDelay(-step, x);
     }
@@ -90,7 +90,7 @@ void CorvaneEngine::stepDenOrIncrease(float x) {
     const int step = host_.stepperStep(1);
     if (stored_[kDlyClk].load(kRelaxed) != 0.0f) {
         stepClockIndex(denIndex_, kDenominatorCount, step, x);
-        setParameterAutomated(kDen, (static_cast<float>(denIndex_.load(kRelaxed)) + 0.5f) / 13.0f);
+        setParameterAutomated(kDen, choiceValue(kDen, denIndex_.load(kRelaxed)));
     } else {
         stepDelay(step, x);
     }

@@ -6,7 +6,13 @@
 
 namespace textformat {
 
-void decimalText(float value, char* text) {
+namespace {
+
+void copyText(const char* word, ParameterText& text) { std::snprintf(text, sizeof text, "%s", word); }
+
+}  // namespace
+
+void decimalText(float value, ParameterText& text) {
     constexpr int kWidth = 8;
     const bool negative = value < 0.0f;
     // Every float converts exactly to double, and the digit loop below stays
@@ -30,23 +36,64 @@ void decimalText(float value, char* text) {
     text[length] = '\0';
 }
 
-void dbText(float gain, char* text) {
+void dbText(float gain, ParameterText& text) {
     if (gain <= 0.0f) {
-        std::strcpy(text, "  -oo   ");
+        copyText("  -oo   ", text);
         return;
     }
     decimalText(static_cast<float>(20.0 * std::log10(static_cast<double>(gain))), text);
 }
 
-void integerText(int n, char* text) {
+void integerText(int n, ParameterText& text) {
     if (n >= 100000000) {
-        std::strcpy(text, " Huge!  ");
+        copyText(" Huge!  ", text);
         return;
     }
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", n);
     buffer[8] = '\0';
-    std::strcpy(text, buffer);
+    copyText(buffer, text);
+}
+
+void gainText(float v, ParameterText& text) { dbText(v * v * 4.0f, text); }
+
+void mixText(float v, ParameterText& text) {
+    const int dry = static_cast<int>((1.0f - v) * 100.0f);
+    if (dry == 100)
+        copyText("dry", text);
+    else if (dry == 0)
+        copyText("wet", text);
+    else
+        std::snprintf(text, sizeof text, "dry:%d - %d:wet", dry, 100 - dry);
+}
+
+void millisecondText(float ms, ParameterText& text) { integerText(static_cast<int>(ms + 0.5f), text); }
+
+void onOffText(float v, ParameterText& text) { copyText(v != 0.0f ? "on" : "off", text); }
+
+void clockModeText(float v, ParameterText& text) { copyText(v != 0.0f ? "clk" : "dly", text); }
+
+void speedText(float v, ParameterText& text) { decimalText(v + 0.5f, text); }
+
+void percentText(float v, ParameterText& text) { integerText(static_cast<int>(v * 100.0f), text); }
+
+void waveformText(float v, ParameterText& text) {
+    if (v == 0.0f)
+        copyText("sin", text);
+    else if (v > 0.0f && v < 0.5f)
+        std::snprintf(text, sizeof text, "sin:%d - %d:env", static_cast<int>(100.0f - 200.0f * v),
+                      static_cast<int>(200.0f * v));
+    else if (v == 0.5f)
+        copyText("env", text);
+    else if (v > 0.5f && v < 1.0f)
+        std::snprintf(text, sizeof text, "env:%d <> %d:sqr", static_cast<int>(200.0f - 200.0f * v),
+                      static_cast<int>(200.0f * v - 100.0f));
+    else if (v >= 1.0f)
+        copyText("sqr", text);
+}
+
+void wholeNumberText(float n, ParameterText& text) {
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(n));
 }
 
 }  // namespace textformat

@@ -28,11 +28,11 @@ void CorvaneLv2::connectPort(unsigned port, void* data) {
 // As a VST 2 host resumes the effect: the host's latency is unknown here,
 // which the engine takes as the smallest display delay.
 void CorvaneLv2::activate() {
-    engine_.resume(sampleRate_, 0);
+    engine_.prepare(sampleRate_, 0);
     time_.reset(engine_.sampleRate());
 }
 
-void CorvaneLv2::deactivate() { engine_.suspend(); }
+void CorvaneLv2::deactivate() { engine_.reset(); }
 
 // The first run passes on every port, as a VST 2 host sends a whole program
 // (a preset, a restored session) to a new effect; later runs pass on the
@@ -71,7 +71,7 @@ void CorvaneLv2::run(unsigned frames) {
     events_.read(eventsIn_, *this);
     const int n = static_cast<int>(frames);
     if (audioIn_[0] && audioIn_[1] && audioOut_[0] && audioOut_[1])
-        engine_.processReplacing(audioIn_, audioOut_, n);
+        engine_.process(audioIn_, audioOut_, n);
     time_.advance(n);
     writeDisplays();
 }

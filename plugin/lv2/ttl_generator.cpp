@@ -63,15 +63,14 @@ std::string displayText(int parameter, float normalised) {
     CorvaneEngine engine(quiet);
     engine.initialise();
     engine.setParameter(parameter, normalised);
-    char text[64] = "";
-    engine.getParameterDisplay(parameter, text);
-    std::string shown = text;
+    textformat::ParameterText text;
+    std::string shown = engine.parameterText(parameter, text) ? text : "";
     while (!shown.empty() && shown.front() == ' ') shown.erase(shown.begin());
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     // The unit follows numbers, not words ("dry", "sin:50 - 50:env").
     const bool numeric = shown.find_first_not_of("-.0123456789o") == std::string::npos;
-    if (numeric && kParameterLabels[parameter] && *kParameterLabels[parameter])
-        shown += std::string(" ") + kParameterLabels[parameter];
+    if (numeric && kParameters[parameter].label && *kParameters[parameter].label)
+        shown += std::string(" ") + kParameters[parameter].label;
     return shown;
 }
 
@@ -97,7 +96,7 @@ void writeParameterPort(std::ostream& out, int parameter, const CorvaneProgram& 
     out << "    [\n        a lv2:InputPort , lv2:ControlPort ;\n"
         << "        lv2:index " << parameterPort(parameter) << " ;\n"
         << "        lv2:symbol \"" << kParameterSymbols[parameter] << "\" ;\n"
-        << "        lv2:name " << quoted(kParameterNames[parameter]) << " ;\n"
+        << "        lv2:name " << quoted(kParameters[parameter].name) << " ;\n"
         << "        lv2:default " << number(portFromNormalised(parameter, defaults.values[parameter])) << " ;\n";
     auto scalePoints = [&out](const float* values, int count) {
         out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "plugin/editor/corvane_editor.h"
-#include "plugin/shell/tick_count.h"
+#include "plugin/editor/tick_count.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
     setUniqueID(vst2::fourCharCode("RX58"));
     canMono();
     canProcessReplacing();
-    setEditor(new CorvaneEditor(this));
+    setEditor(new CorvaneEditor(this, *this));
     engine_.initialise();
 }
 
@@ -54,34 +54,37 @@ bool CorvaneEffect::getProgramNameIndexed(vst2::Int32, vst2::Int32 index, char* 
 bool CorvaneEffect::copyProgram(vst2::Int32 destination) { return engine_.copyProgram(destination); }
 
 void CorvaneEffect::getParameterLabel(vst2::Int32 index, char* label) {
-    if (index >= 0 && index < kNumParams && kParameterLabels[index]) std::strcpy(label, kParameterLabels[index]);
+    if (isParameter(index) && kParameters[index].label) std::strcpy(label, kParameters[index].label);
 }
 
-void CorvaneEffect::getParameterDisplay(vst2::Int32 index, char* text) { engine_.getParameterDisplay(index, text); }
+void CorvaneEffect::getParameterDisplay(vst2::Int32 index, char* text) {
+    textformat::ParameterText shown;
+    if (engine_.parameterText(index, shown)) std::strcpy(text, shown);
+}
 
 void CorvaneEffect::getParameterName(vst2::Int32 index, char* text) {
-    if (index >= 0 && index < kNumParams) std::strcpy(text, kParameterNames[index]);
+    if (isParameter(index)) std::strcpy(text, kParameters[index].name);
 }
 
 bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) {
     using namespace vst2;
-    if (index == kDlyTime) {
-        p->stepFloat = 1.0f / 3200.0f;
+    if (!isParameter(index)) return false;
+    const ParameterSpec& spec = kParameters[index];
+    switch (spec.kind) {
+    case ParameterKind::Continuous:
+        if (spec.positions == 0) return false;
+        p->stepFloat = 1.0f / static_cast<float>(spec.positions - 1);
         p->flags = kVstParameterUsesFloatStep;
         return true;
-    }
-    int maxInteger;
-    if (isSwitch(index)) {
+    case ParameterKind::Switch:
         p->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        maxInteger = 1;
-    } else if (index == kNum || index == kDen) {
+        break;
+    case ParameterKind::Index:
         p->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        maxInteger = index == kNum ? kNumeratorCount - 1 : kDenominatorCount - 1;
-    } else {
-        return false;
+        break;
     }
     p->minInteger = 0;
-    p->maxInteger = maxInteger;
+    p->maxInteger = spec.positions - 1;
     p->stepInteger = 1;
     p->largeStepInteger = 1;
     return true;
@@ -119,17 +122,19 @@ bool CorvaneEffect::getProductString(char* text) {
 
 void CorvaneEffect::resume() {
     wantEvents();
-    engine_.resume(sampleRate, static_cast<long>(getOutputLatency()));
+    // The host's output latency is how far the editor's displays lag the
+    // audio they show.
+    engine_.prepare(sampleRate, static_cast<long>(getOutputLatency()));
 }
 
-void CorvaneEffect::suspend() { engine_.suspend(); }
+void CorvaneEffect::suspend() { engine_.reset(); }
 
 void CorvaneEffect::process(float** inputs, float** outputs, vst2::Int32 sampleFrames) {
-    engine_.process(inputs, outputs, sampleFrames);
+    engine_.processAdding(inputs, outputs, sampleFrames);
 }
 
 void CorvaneEffect::processReplacing(float** inputs, float** outputs, vst2::Int32 sampleFrames) {
-    engine_.processReplacing(inputs, outputs, sampleFrames);
+    engine_.process(inputs, outputs, sampleFrames);
 }
 
 // --- The engine's host: time information, automation and the editor.

@@ -8,12 +8,13 @@
 // and read by the dispatcher on the user-interface thread only.
 #pragma once
 
+#include "plugin/editor/editor_effect.h"
 #include "plugin/engine/corvane_engine.h"
 #include "plugin/vstbase/audio_effect.h"
 
 class CorvaneEditor;
 
-class CorvaneEffect : public AudioEffectX, private EngineHost {
+class CorvaneEffect : public AudioEffectX, public EditorEffect, private EngineHost {
 public:
     explicit CorvaneEffect(vst2::audioMasterCallback audioMaster);
     ~CorvaneEffect() override;
@@ -40,21 +41,21 @@ public:
     bool getProductString(char* text) override;
     bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) override;
 
-    // Editor-facing operations. The status reads are virtual: an editor kept
-    // apart from the processing instance (an LV2 user interface) answers them
-    // from the instance's display outputs.
-    virtual bool getClockLed() { return engine_.getClockLed(); }
-    virtual int getDisplayDelay(bool raw) const { return engine_.getDisplayDelay(raw); }
-    void stepNumOrDecrease(float x) { engine_.stepNumOrDecrease(x); }
-    void stepDenOrIncrease(float x) { engine_.stepDenOrIncrease(x); }
-    void setTempoFromEditor(float x) { engine_.setTempoFromEditor(x); }
-    virtual float getEnvelopePeak() const { return engine_.getEnvelopePeak(); }
-    virtual void resetEnvelopePeak() { engine_.resetEnvelopePeak(); }
-    virtual float getLfoDisplayPhase() const { return engine_.getLfoDisplayPhase(); }
-    virtual float getTempo() const { return engine_.getTempo(); }
-    bool tempoShown() const { return engine_.tempoShown(); }
-    void clearTempoShown() { engine_.clearTempoShown(); }
-    bool delayClamped() const { return engine_.delayClamped(); }
+    // EditorEffect: the editor's controls and display feeds. An editor kept
+    // apart from the processing instance (an LV2 user interface) answers the
+    // status reads from the instance's display outputs.
+    bool getClockLed() override { return engine_.getClockLed(); }
+    int getDisplayDelay(bool raw) const override { return engine_.getDisplayDelay(raw); }
+    void stepNumOrDecrease(float x) override { engine_.stepNumOrDecrease(x); }
+    void stepDenOrIncrease(float x) override { engine_.stepDenOrIncrease(x); }
+    void setTempoFromEditor(float x) override { engine_.setTempoFromEditor(x); }
+    float getEnvelopePeak() const override { return engine_.getEnvelopePeak(); }
+    void resetEnvelopePeak() override { engine_.resetEnvelopePeak(); }
+    float getLfoDisplayPhase() const override { return engine_.getLfoDisplayPhase(); }
+    float getTempo() const override { return engine_.getTempo(); }
+    bool tempoShown() const override { return engine_.tempoShown(); }
+    void clearTempoShown() override { engine_.clearTempoShown(); }
+    bool delayClamped() const override { return engine_.delayClamped(); }
 
     CorvaneEditor* corvaneEditor() const;
 

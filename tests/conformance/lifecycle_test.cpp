@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 
+#include "plugin/engine/parameters.h"
 #include "tests/conformance/conformance_support.h"
 
 using namespace vst2;
@@ -149,7 +150,7 @@ void plainEcho(hostkit::Host& host, int delayMs) {
                                  {7, 0.0f},  {8, 0.0f},  {9, 0.5f},  {10, 0.0f}, {13, 0.0f}, {14, 1.0f},
                                  {15, 0.0f}};
     for (const auto& s : settings) host.setParameter(static_cast<int>(s[0]), s[1]);
-    host.setParameter(3, (static_cast<float>(delayMs) + 0.5f) / 3201.0f);
+    host.setParameter(3, delayTimeValue(delayMs));
 }
 
 // Frames from an impulse to its echo after a fresh resume.

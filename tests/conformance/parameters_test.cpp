@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "plugin/engine/parameters.h"
 #include "tests/conformance/conformance_support.h"
 
 using namespace vst2;
@@ -15,12 +16,10 @@ using conformance::fillNoise;
 
 namespace {
 
-constexpr int kParams = 18;
 constexpr int kSubBlock = 32;
 constexpr std::size_t kHostBuffer = 64;  // a generous host's text buffer
 constexpr char kUntouched = 0x5A;
 
-bool isSwitch(int index) { return index == 4 || index == 5 || index == 7 || index == 8 || index == 13 || index == 14 || index == 15; }
 
 class ParameterConformance : public CorvaneFixture {
 protected:
@@ -78,7 +77,7 @@ protected:
 };
 
 TEST_F(ParameterConformance, SweepEveryParameterWithItsTexts) {
-    for (int index = 0; index < kParams; ++index) {
+    for (int index = 0; index < kNumParams; ++index) {
         setProgram(index % 16);
         for (int step = 0; step <= 100; ++step) {
             host.setParameter(index, static_cast<float>(step) / 100.0f);
@@ -100,7 +99,7 @@ TEST_F(ParameterConformance, RandomAndHostileValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int index = 0; index < kParams; ++index) {
+    for (int index = 0; index < kNumParams; ++index) {
         std::vector<float> values;
         for (int i = 0; i < 5; ++i) values.push_back(unit(random));
         values.insert(values.end(), {nan, inf, -inf, -1.0f, 2.0f});
@@ -147,7 +146,7 @@ TEST_F(ParameterConformance, AutomationOnSubBlocksReachesEachValueAtTheSubBlockE
 TEST_F(ParameterConformance, EveryParameterAutomatedOnSubBlocks) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int sub = 0; sub < 2000; ++sub) {
-        for (int index = 0; index < kParams; ++index) {
+        for (int index = 0; index < kNumParams; ++index) {
             if (index == 13 && sub % 50 != 0) continue;  // the loop freeze now and then
             const float v = isSwitch(index) ? static_cast<float>(random() % 2) : unit(random);
             host.setParameter(index, v);

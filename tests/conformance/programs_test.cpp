@@ -6,30 +6,23 @@
 #include <limits>
 #include <string>
 
+#include "plugin/engine/parameters.h"
 #include "tests/conformance/conformance_support.h"
 
 using namespace vst2;
 
 namespace {
 
-constexpr int kParams = 18;
-constexpr int kPrograms = 16;
-constexpr int kDlyTime = 3, kRptInf = 13, kDlyClk = 15, kNum = 16, kDen = 17;
-
-using Values = std::array<float, kParams>;
+using Values = std::array<float, kNumParams>;
 
 // getParameter(kDlyTime) in clock mode at 120 BPM: Num/Den of a whole note
 // in whole milliseconds (at most 3200), read back as the centre of its step.
 float clockDelayTime(float num, float den) {
-    const float numerators[] = {1, 3, 5, 7, 9};
-    const float denominators[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96};
-    const int i = std::clamp(static_cast<int>(num * 4.0f + 0.5f), 0, 4);
-    const int j = std::clamp(static_cast<int>(den * 12.0f + 0.5f), 0, 12);
-    const float ms = numerators[i] * 240000.0f / (denominators[j] * 120.0f);
-    const float v = std::clamp(static_cast<float>((static_cast<double>(ms) + 0.5) / 3201.0), 0.5f / 3201.0f,
-                               3200.5f / 3201.0f);
-    const int delay = static_cast<int>(std::floor(static_cast<double>(v) * 3201.0));
-    return (static_cast<float>(delay) + 0.5f) / 3201.0f;
+    const int i = std::clamp(static_cast<int>(num * 4.0f + 0.5f), 0, kNumeratorCount - 1);
+    const int j = std::clamp(static_cast<int>(den * 12.0f + 0.5f), 0, kDenominatorCount - 1);
+    const float ms = kNumerators[i] * 240000.0f / (kDenominators[j] * 120.0f);
+    const float v = std::clamp(delayTimeValue(ms), kDlyTimeMin, kDlyTimeMax);
+    return delayTimeValue(delayTimeMs(v));
 }
 
 // A stored record as the model knows it: a factory record not yet current,
@@ -47,13 +40,13 @@ protected:
         // reference instance (the result does not depend on the state left).
         hostkit::Host reference;
         ASSERT_TRUE(reference.load(corvaneModulePath()));
-        for (int p = 0; p < kPrograms; ++p) {
-            reference.dispatch(effSetProgram, 0, (p + 1) % kPrograms);
+        for (int p = 0; p < kNumPrograms; ++p) {
+            reference.dispatch(effSetProgram, 0, (p + 1) % kNumPrograms);
             reference.dispatch(effSetProgram, 0, p);
             factoryLive[p] = live(reference);
         }
         ASSERT_TRUE(host.load(corvaneModulePath()));
-        for (int p = 0; p < kPrograms; ++p) {
+        for (int p = 0; p < kNumPrograms; ++p) {
             records[p].factory = p;
             records[p].name = host.text(effGetProgramNameIndexed, p);
         }
@@ -61,7 +54,7 @@ protected:
 
     static Values live(hostkit::Host& h) {
         Values v;
-        for (int i = 0; i < kParams; ++i) v[i] = h.getParameter(i);
+        for (int i = 0; i < kNumParams; ++i) v[i] = h.getParameter(i);
         return v;
     }
 
@@ -72,7 +65,7 @@ protected:
     void switchTo(int p) {
         const Values before = live(host);
         host.dispatch(effSetProgram, 0, p);
-        if (p < 0 || p >= kPrograms) {
+        if (p < 0 || p >= kNumPrograms) {
             ASSERT_EQ(live(host), before) << "after refusing program " << p;
             return;
         }
@@ -104,21 +97,21 @@ protected:
 
     void copyTo(int destination) {
         const IntPtr answer = host.dispatch(effCopyProgram, destination);
-        const bool valid = destination >= 0 && destination < kPrograms;
+        const bool valid = destination >= 0 && destination < kNumPrograms;
         ASSERT_EQ(answer, valid ? 1 : 0) << destination;
         if (valid) records[destination] = records[current];
     }
 
     void checkNames() {
         ASSERT_EQ(host.dispatch(effGetProgram), current);
-        for (int p = 0; p < kPrograms; ++p) ASSERT_EQ(host.text(effGetProgramNameIndexed, p), records[p].name);
+        for (int p = 0; p < kNumPrograms; ++p) ASSERT_EQ(host.text(effGetProgramNameIndexed, p), records[p].name);
         const std::string& name = records[current].name;
         ASSERT_EQ(host.text(effGetProgramName), name == "Init" ? "Init " + std::to_string(current + 1) : name);
     }
 
     hostkit::Host host;
-    std::array<Values, kPrograms> factoryLive{};
-    std::array<Record, kPrograms> records{};
+    std::array<Values, kNumPrograms> factoryLive{};
+    std::array<Record, kNumPrograms> records{};
     int current = 0;
     bool loopArmed = false;
 };
@@ -156,7 +149,7 @@ TEST_F(ProgramConformance, ThousandRandomOperationsReadBackAsStored) {
             break;
         case 1:
         case 2:
-            setParameter(static_cast<int>(random() % kParams), randomValue(random));
+            setParameter(static_cast<int>(random() % kNumParams), randomValue(random));
             break;
         case 3:
             setName(randomName(random));
@@ -173,11 +166,11 @@ TEST_F(ProgramConformance, ThousandRandomOperationsReadBackAsStored) {
 
 TEST_F(ProgramConformance, EditedProgramsReadBackAfterSwitches) {
     // Leave every program with edits of its own, then visit them again.
-    for (int p = 0; p < kPrograms; ++p) {
+    for (int p = 0; p < kNumPrograms; ++p) {
         switchTo(p);
         setParameter(2, static_cast<float>(p) / 16.0f);
         setParameter(6, 1.0f - static_cast<float>(p) / 16.0f);
-        setParameter(kDlyTime, (static_cast<float>(p * 100) + 0.5f) / 3201.0f);
+        setParameter(kDlyTime, delayTimeValue(p * 100));
         setParameter(7, static_cast<float>(p % 2));
     }
     for (int round = 0; round < 2; ++round)

@@ -9,7 +9,7 @@
 
 #include "default_plugin.h"
 #include "guikit/png_export.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "tools/corvane-render/audio_file.h"
 #include "tools/corvane-render/demo_synth.h"
 #include "tools/corvane-render/options.h"

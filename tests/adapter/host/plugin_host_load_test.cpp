@@ -230,11 +230,15 @@ TEST_P(FaultedLoadCleanup, LibraryGoesOnlyAfterAnEffCloseThatReturned) {
     }
     plugin.reset();  // the test's own handle on the library
     const bool mapped = test_plugins::ModuleIsMapped(path);
-    if (row.staysMapped) EXPECT_TRUE(mapped);
+    if (row.staysMapped) {
+        EXPECT_TRUE(mapped);
+    }
 #ifdef _WIN32
     // Releasing the last handle unmaps a library on Windows; dlclose may keep
     // it (sanitizer builds do).
-    if (!row.staysMapped) EXPECT_FALSE(mapped);
+    if (!row.staysMapped) {
+        EXPECT_FALSE(mapped);
+    }
 #endif
 }
 

@@ -184,9 +184,15 @@ TEST_F(PropertyPageTest, ClickZonesOpenThePresetMenuProgramMenuAndRename) {
         SCOPED_TRACE("x = " + std::to_string(click.x));
         EXPECT_EQ(driver.Menus().size(), menus + (click.action == presetMenu || click.action == programMenu));
         EXPECT_EQ(driver.Dialogs().size(), dialogs + (click.action == rename));
-        if (click.action == presetMenu) EXPECT_EQ(driver.Menus().back(), kPresetMenu);
-        if (click.action == programMenu) EXPECT_EQ(driver.Menus().back().size(), 16u);
-        if (click.action == rename) EXPECT_EQ(driver.Dialogs().back(), "Program name");
+        if (click.action == presetMenu) {
+            EXPECT_EQ(driver.Menus().back(), kPresetMenu);
+        }
+        if (click.action == programMenu) {
+            EXPECT_EQ(driver.Menus().back().size(), 16u);
+        }
+        if (click.action == rename) {
+            EXPECT_EQ(driver.Dialogs().back(), "Program name");
+        }
     }
 }
 

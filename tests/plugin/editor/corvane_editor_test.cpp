@@ -9,7 +9,7 @@
 
 #include "editor_fixture.h"
 #include "guikit/csplash_screen.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/engine/parameters.h"
 
 #ifndef _WIN32
@@ -51,7 +51,7 @@ TEST_F(PanelTest, OpenTakesTheEffectsCurrentState) {
     editor->close();
     effect->setParameter(kInput, 0.25f);
     effect->setParameter(kPower, 0.0f);
-    effect->setParameter(kDlyTime, 900.5f / 3201);
+    effect->setParameter(kDlyTime, delayTimeValue(900));
     EXPECT_EQ(editor->control(kInput), nullptr);  // closed: nothing to echo into
     editor->open(nullptr);
     EXPECT_EQ(control(kInput)->getValue(), 0.25f);
@@ -59,8 +59,8 @@ TEST_F(PanelTest, OpenTakesTheEffectsCurrentState) {
     EXPECT_EQ(control(kFbck)->getDefaultValue(), 0.0f);
     EXPECT_EQ(control(kPower)->getValue(), 0.0f);
     EXPECT_EQ(control(kTagBypassLamp)->getValue(), 1.0f);
-    EXPECT_EQ(control(kTagDelayStrip)->getValue(), std::sqrt(900.5f / 3201));
-    EXPECT_EQ(control(kTagTempoStrip)->getValue(), std::sqrt(900.5f / 3201));
+    EXPECT_EQ(control(kTagDelayStrip)->getValue(), std::sqrt(delayTimeValue(900)));
+    EXPECT_EQ(control(kTagTempoStrip)->getValue(), std::sqrt(delayTimeValue(900)));
     EXPECT_EQ(control(kTagAbout)->getValue(), 0.0f);
 }
 
@@ -131,7 +131,7 @@ TEST_F(PanelTest, DragStripsSetTheDelayAndFollowEachOther) {
             EXPECT_LE(a.value, kDlyTimeMax);
         }
     }
-    effect->setParameter(kDlyTime, 500.5f / 3201);
+    effect->setParameter(kDlyTime, delayTimeValue(500));
     editor->updateDelayStrips();
     calls.clear();
     drag(kTagTempoStrip, 1, 0, 1);  // a small move: the square of the strip
@@ -221,7 +221,7 @@ TEST_F(StripClick, AfterChangesFromTheHost) {
         float openMode;  // the panel opens in delay (0) or clock (1) mode
         std::function<void()> apply;
     } cases[] = {
-        {"automation of the delay time", 0.0f, [&] { effect->setParameter(kDlyTime, 700.5f / 3201); }},
+        {"automation of the delay time", 0.0f, [&] { effect->setParameter(kDlyTime, delayTimeValue(700)); }},
         {"MIDI controller 105", 0.0f, [&] { controller(105, 90); }},
         {"MIDI fine delay, controller 106", 0.0f, [&] { controller(106, 127); }},
         {"automation to clock mode", 0.0f, [&] { effect->setParameter(kDlyClk, 1.0f); }},
@@ -245,7 +245,7 @@ TEST_F(StripClick, AfterChangesFromTheHost) {
 
 TEST_F(PanelTest, InfiniteRepeatRefusesStripsAndSteppers) {
     effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, 700.5f / 3201);
+    effect->setParameter(kDlyTime, delayTimeValue(700));
     effect->setParameter(kRptInf, 1.0f);
     const float delay = effect->getParameter(kDlyTime);
     calls.clear();

@@ -141,11 +141,11 @@ TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
         {kTagDenStepper, kLButton, 1, 1001},
     };
     for (const auto& c : cases) {
-        effect->setParameter(kDlyTime, 1000.5f / 3201);
+        effect->setParameter(kDlyTime, delayTimeValue(1000));
         calls.clear();
         click(c.tag, c.buttons);
         EXPECT_EQ(editor->getStep(c.tag == kTagNumStepper ? 0 : 1), c.step);
-        EXPECT_EQ(effect->getParameter(kDlyTime), (float(c.delayMs) + 0.5f) / 3201) << c.delayMs;
+        EXPECT_EQ(effect->getParameter(kDlyTime), delayTimeValue(c.delayMs)) << c.delayMs;
         EXPECT_EQ(control(c.tag)->getValue(), 0.0f);
         EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
     }
@@ -153,17 +153,17 @@ TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
 
 TEST_F(CustomControls, StepperSendsOneWhileThePointerIsOnItAndZeroAtTheEnd) {
     effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, 1000.5f / 3201);
+    effect->setParameter(kDlyTime, delayTimeValue(1000));
     const CPoint c = centre(kTagDenStepper);
     // On, off (well outside), on again, release: two steps up.
     gesture({{c, kLButton}, {{c.x, c.y + 40}, kLButton}, {c, kLButton}, {c, kLButton}, {c, 0}});
     EXPECT_EQ(effect->getParameter(kLastDenStep), 0.0f);
-    EXPECT_EQ(effect->getParameter(kDlyTime), 1002.5f / 3201);
+    EXPECT_EQ(effect->getParameter(kDlyTime), delayTimeValue(1002));
 }
 
 TEST_F(CustomControls, HostReadsTheHeldStepperValueWhileThePointerIsOnIt) {
     effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, 1000.5f / 3201);
+    effect->setParameter(kDlyTime, delayTimeValue(1000));
     for (int tag : {kTagNumStepper, kTagDenStepper}) {
         const int other = tag == kTagNumStepper ? kLastDenStep : kLastNumStep;
         std::vector<float> seen;
@@ -198,7 +198,7 @@ TEST_F(CustomControls, SwitchRecordsTheModifierCodeOfItsClick) {
 
 TEST_F(CustomControls, ShiftClickToClockModeSearchesTheNearestRatio) {
     effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, 740.5f / 3201);
+    effect->setParameter(kDlyTime, delayTimeValue(740));
     const CRect r = control(kDlyClk)->getViewSize();
     gesture({{{r.right - 1, r.top + 5}, kLButton | kShift}});
     EXPECT_EQ(effect->getParameter(kDlyClk), 1.0f);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hostkit/host.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/engine/parameters.h"
 
 const char* corvaneModulePath();
@@ -138,7 +138,7 @@ TEST_F(EditorWindow, MouseDragReachesTheHostAsAnAutomatedEdit) {
 TEST_F(EditorWindow, ModifierKeysComeFromTheKeyboardState) {
     host.setParameter(kDlyClk, 0.0f);
     host.setParameter(kRptInf, 0.0f);
-    host.setParameter(kDlyTime, 1000.5f / 3201);
+    host.setParameter(kDlyTime, delayTimeValue(1000));
     HWND child = openEditor();
     ASSERT_NE(child, nullptr);
     key(VK_SHIFT, true);
@@ -147,7 +147,7 @@ TEST_F(EditorWindow, ModifierKeysComeFromTheKeyboardState) {
     PostMessageA(child, WM_LBUTTONUP, MK_SHIFT, at(x, y));
     pumpMessages();
     key(VK_SHIFT, false);
-    EXPECT_EQ(host.getParameter(kDlyTime), 990.5f / 3201);  // a step of 10 ms
+    EXPECT_EQ(host.getParameter(kDlyTime), delayTimeValue(990));  // a step of 10 ms
 }
 
 TEST_F(EditorWindow, CloseAndReopenShowTheCurrentState) {

@@ -13,7 +13,7 @@
 
 #include "guikit/bitmap_controls.h"
 #include "hostkit/host.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/editor/panel_layout.h"
 #include "plugin/engine/parameters.h"
 #include "tests/support/x11/test_window.h"
@@ -228,7 +228,7 @@ TEST_F(EditorX11, StepperClickStepsTheNumerator) {
 TEST_F(EditorX11, DelayStripDragMovesBothStripsAndTheDelay) {
     host.setParameter(kDlyClk, 0.0f);
     host.setParameter(kRptInf, 0.0f);
-    host.setParameter(kDlyTime, 400.5f / 3201);
+    host.setParameter(kDlyTime, delayTimeValue(400));
     const float strip = std::sqrt(host.getParameter(kDlyTime));
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);

@@ -6,14 +6,14 @@
 
 #include "editor_fixture.h"
 #include "plugin/engine/parameters.h"
-#include "plugin/shell/tick_count.h"
+#include "plugin/editor/tick_count.h"
 
 namespace {
 
 using StatusDisplays = EditorTest;
 constexpr int D = 10;  // a dark digit
 
-float delayValue(int ms) { return (float(ms) + 0.5f) / 3201; }
+float delayValue(int ms) { return delayTimeValue(ms); }
 
 // Delay mode with the tape at nominal speed: the digits show the delay as set.
 void showPlainDelay(CorvaneEffect& effect) {

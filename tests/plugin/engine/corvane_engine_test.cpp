@@ -1,11 +1,11 @@
-// Construction, resume at new sample rates and display latencies, suspend.
+// Construction, prepare at new sample rates and display latencies, reset.
 #include <gtest/gtest.h>
 
 #include "tests/plugin/engine/recording_engine_host.h"
 
 namespace {
 
-TEST(EngineLifecycleTest, ResumeFollowsTheHostRate) {
+TEST(EngineLifecycleTest, PrepareFollowsTheHostRate) {
     struct Case {
         float hostRate;
         int rate, tapeLength, levelWindow;
@@ -40,14 +40,14 @@ TEST(EngineLifecycleTest, DisplayLatencyFromTheHost) {
     for (const Case& c : cases) EXPECT_EQ(EngineUnderTest(44100.0f, c.latency).engine.displayLatency(), c.expected);
 }
 
-TEST(EngineLifecycleTest, SuspendClearsTheMeterAndEndsTheLoop) {
+TEST(EngineLifecycleTest, ResetClearsTheMeterAndEndsTheLoop) {
     EngineUnderTest t;
     t.engine.setParameter(kDlyTime, 0.1f);
     t.run(1024);
     t.engine.setParameter(kRptInf, 1.0f);
     t.run(44100, 0.5f);
     ASSERT_TRUE(t.engine.loopPlaying());
-    t.engine.suspend();
+    t.engine.reset();
     EXPECT_EQ(t.host.meterResets, 1);
     EXPECT_FALSE(t.engine.loopArmed());
     EXPECT_FALSE(t.engine.loopPlaying());
@@ -55,11 +55,23 @@ TEST(EngineLifecycleTest, SuspendClearsTheMeterAndEndsTheLoop) {
     EXPECT_EQ(t.engine.ringLength(), t.engine.tapeLength());
 }
 
+TEST(EngineParameterTextTest, TextOfTheEngineValueOnlyForParameters) {
+    EngineUnderTest t;
+    t.engine.setParameter(kDlyTime, delayTimeValue(740));
+    t.engine.setParameter(kDen, 1.0f);
+    textformat::ParameterText text;
+    ASSERT_TRUE(t.engine.parameterText(kDlyTime, text));
+    EXPECT_STREQ(text, "740");
+    ASSERT_TRUE(t.engine.parameterText(kDen, text));
+    EXPECT_STREQ(text, "96");
+    for (int index : {-1, int(kNumParams), int(kNumeratorValue)}) EXPECT_FALSE(t.engine.parameterText(index, text)) << index;
+}
+
 TEST(EngineLifecycleTest, ZeroFrameBlockSeatsAPendingDelay) {
     EngineUnderTest t;
     t.engine.setParameter(kDlyTime, 0.2f);
     ASSERT_TRUE(t.engine.delayChangePending());
-    t.engine.processReplacing(nullptr, nullptr, 0);
+    t.engine.process(nullptr, nullptr, 0);
     EXPECT_FALSE(t.engine.delayChangePending());
 }
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
 namespace {
-
-enum { kInput, kOutput, kMix, kDlyTime, kDlyx2, kDlyInv, kFbck, kHiCut, kFbInv, kManVCO, kDepth, kWaveform, kRate,
-       kRptInf, kPower, kDlyClk };
 
 class DelayProcessingTest : public CorvaneFixture {
 protected:
@@ -19,7 +17,7 @@ protected:
                                      {kManVCO, 0.5f}, {kDepth, 0.0f},  {kRptInf, 0.0f},  {kPower, 1.0f},
                                      {kDlyClk, 0.0f}};
         for (const auto& s : settings) host.setParameter(static_cast<int>(s[0]), s[1]);
-        host.setParameter(kDlyTime, (static_cast<float>(delayMs) + 0.5f) / 3201.0f);
+        host.setParameter(kDlyTime, delayTimeValue(delayMs));
         settle();
     }
     // Silent blocks so that the smoothed values reach their targets and a
@@ -123,7 +121,7 @@ TEST_F(DelayProcessingTest, ChangingTheDelayMutesOneBlockThenRampsBack) {
     for (int i = 0; i < 4096; ++i) tone.left[i] = tone.right[i] = 0.2f * std::sin(0.03f * i);
     StereoBuffer out(4096);
     runSpan(tone, out, 0, 2048);
-    host.setParameter(kDlyTime, 20.5f / 3201.0f);
+    host.setParameter(kDlyTime, delayTimeValue(20));
     runSpan(tone, out, 2048, 4096);
     // The first block ends with the delayed signal gone: Mix has ramped to
     // 0, so the output is the dry signal alone.
@@ -149,7 +147,7 @@ TEST_F(DelayProcessingTest, HostTempoChangeInClockModeDoesNotClick) {
     runSpan(tone, out, 0, kChange);
     host.tempo = 100.0;  // 300 ms
     runSpan(tone, out, kChange, kFrames);
-    EXPECT_EQ(host.getParameter(kDlyTime), 300.5f / 3201.0f);
+    EXPECT_EQ(host.getParameter(kDlyTime), delayTimeValue(300));
 
     float toneStep = 0.0f, outputStep = 0.0f;
     int where = 0;
@@ -219,7 +217,7 @@ TEST_F(DelayProcessingTest, HostTempoIsClampedForTheClock) {
         host.tempo = c.hostTempo;
         StereoBuffer block(64);
         run(block, 64);
-        EXPECT_EQ(host.getParameter(kDlyTime), (static_cast<float>(c.expectedMs) + 0.5f) / 3201.0f) << c.hostTempo;
+        EXPECT_EQ(host.getParameter(kDlyTime), delayTimeValue(c.expectedMs)) << c.hostTempo;
     }
 }
 

@@ -93,7 +93,7 @@ void automationScene(hostkit::Host& host, const Block& b, int program) {
         host.setParameter(kOutput, 0.45f + 0.1f * u);
     }
     if (b.at(0.3)) {
-        host.setParameter(kDlyTime, 250.5f / 3201.0f);
+        host.setParameter(kDlyTime, delayTimeValue(250));
         for (int index : {kDlyInv, kFbInv, kHiCut, kDlyx2}) host.setParameter(index, toggled(host, index));
     }
     if (b.at(0.35)) {
@@ -119,7 +119,7 @@ void clockTempoScene(hostkit::Host& host, const Block& b, int /*program*/) {
 // output level) and released.
 void loopFreezeScene(hostkit::Host& host, const Block& b, int /*program*/) {
     if (b.at(0.3)) host.setParameter(kRptInf, 1.0f);
-    if (b.at(0.8)) host.setParameter(kDlyTime, 40.5f / 3201.0f);
+    if (b.at(0.8)) host.setParameter(kDlyTime, delayTimeValue(40));
     if (b.at(0.9)) host.setParameter(kOutput, 0.6f);
     if (b.at(1.1)) host.setParameter(kRptInf, 0.0f);
 }

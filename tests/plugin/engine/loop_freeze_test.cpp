@@ -15,7 +15,7 @@ struct LoopEngine : EngineUnderTest {
                                                {kFbck, 0.5f},  {kDepth, 0.0f},  {kManVCO, 0.5f}, {kPower, 1.0f},
                                                {kDlyClk, 0.0f}};
         for (auto [index, value] : plain) engine.setParameter(index, value);
-        engine.setParameter(kDlyTime, (static_cast<float>(delayMs) + 0.5f) / 3201.0f);
+        engine.setParameter(kDlyTime, delayTimeValue(delayMs));
         run(2048);
     }
     // Processes noise; returns the left output.
@@ -28,7 +28,7 @@ struct LoopEngine : EngineUnderTest {
         for (int start = 0; start < frames; start += 512) {
             const float* in[2] = {left.data() + start, right.data() + start};
             float* out[2] = {outL.data() + start, outR.data() + start};
-            engine.processReplacing(in, out, std::min(512, frames - start));
+            engine.process(in, out, std::min(512, frames - start));
         }
         return outL;
     }

@@ -40,7 +40,7 @@ TEST(ModulationTest, TapeSpeedFromItsSources) {
     for (const SpeedCase& c : cases) {
         EngineUnderTest t;
         setModulation(t.engine, c);
-        t.engine.resetState();
+        t.engine.reset();
         t.run(c.frames, 0.0f, 441);
         EXPECT_NEAR(t.engine.tapeSpeed(), c.expected, c.tolerance)
             << "ManVCO " << c.manVco << " Depth " << c.depth << " Waveform " << c.waveform << " after " << c.frames;
@@ -51,10 +51,10 @@ TEST(ModulationTest, DisplayDelayFollowsTheSpeed) {
     EngineUnderTest t;
     t.engine.setParameter(kDepth, 0.0f);
     t.engine.setParameter(kManVCO, 0.5f);
-    t.engine.setParameter(kDlyTime, 500.5f / 3201.0f);
+    t.engine.setParameter(kDlyTime, delayTimeValue(500));
     t.engine.setParameter(kDlyx2, 1.0f);
     EXPECT_EQ(t.engine.getDisplayDelay(false), 1000);
-    EXPECT_EQ(t.engine.getDisplayDelay(true), static_cast<int>((500.5f / 3201.0f) * 3200.0f));
+    EXPECT_EQ(t.engine.getDisplayDelay(true), static_cast<int>((delayTimeValue(500)) * 3200.0f));
 }
 
 TEST(ModulationTest, PeakFollowsTheEnvelopeAndResets) {

@@ -35,18 +35,18 @@ struct RecordingEngineHost : EngineHost {
     int stepperStep(int stepper) override { return steps[stepper]; }
 };
 
-// An initialised engine with a recording host, resumed at 44100 Hz.
+// An initialised engine with a recording host, prepared at 44100 Hz.
 struct EngineUnderTest {
     explicit EngineUnderTest(float rate = 44100.0f, long latency = 0) : engine(host) {
         engine.initialise();
-        engine.resume(rate, latency);
+        engine.prepare(rate, latency);
     }
     // Processes `frames` samples of a constant input in blocks of `block`.
     void run(int frames, float value = 0.0f, int block = 512) {
         std::vector<float> left(static_cast<std::size_t>(block), value), right = left, outL = left, outR = left;
         const float* in[2] = {left.data(), right.data()};
         float* out[2] = {outL.data(), outR.data()};
-        for (int done = 0; done < frames; done += block) engine.processReplacing(in, out, std::min(block, frames - done));
+        for (int done = 0; done < frames; done += block) engine.process(in, out, std::min(block, frames - done));
     }
     RecordingEngineHost host;
     CorvaneEngine engine;

@@ -43,7 +43,7 @@ TEST(TempoClockTest, SwitchingTheClockOnSearchesTheNearestRatio) {
         EngineUnderTest t;
         t.engine.setParameter(kNum, numValue(0));
         t.engine.setParameter(kDen, denValue(c.startDen));
-        t.engine.setParameter(kDlyTime, (static_cast<float>(c.delayMs) + 0.5f) / 3201.0f);
+        t.engine.setParameter(kDlyTime, delayTimeValue(c.delayMs));
         t.host.modifierCode = c.selector;
         t.engine.setParameter(kDlyClk, 1.0f);
         EXPECT_EQ(t.engine.getParameter(kNumeratorValue), kNumerators[c.num]) << "selector " << c.selector;
@@ -80,7 +80,7 @@ TEST(TempoClockTest, SteppersInDelayMode) {
     for (const Case& c : cases) {
         EngineUnderTest t;
         t.engine.setParameter(kDlyClk, 0.0f);
-        t.engine.setParameter(kDlyTime, (static_cast<float>(c.startMs) + 0.5f) / 3201.0f);
+        t.engine.setParameter(kDlyTime, delayTimeValue(c.startMs));
         t.host.steps[c.increase ? 1 : 0] = c.step;
         const int stripsBefore = t.host.delayStrips;
         if (c.increase)
@@ -118,7 +118,7 @@ TEST(TempoClockTest, IndicatorLightsAroundTheBoundaries) {
     // each side. The song position starts on a boundary.
     EngineUnderTest t(44100.0f, 0);  // display latency 1
     t.engine.setParameter(kDlyClk, 0.0f);
-    t.engine.setParameter(kDlyTime, 500.5f / 3201.0f);
+    t.engine.setParameter(kDlyTime, delayTimeValue(500));
     t.run(64);
     t.host.tempo = 120.0;
     std::vector<bool> lit;

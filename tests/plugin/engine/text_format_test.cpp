@@ -7,7 +7,7 @@
 namespace {
 
 std::string decimal(float v) {
-    char text[32] = "untouched";
+    textformat::ParameterText text = "untouched";
     textformat::decimalText(v, text);
     return text;
 }
@@ -23,7 +23,7 @@ TEST(TextFormatTest, DecimalTextIsEightCharactersTruncated) {
 }
 
 TEST(TextFormatTest, DbAndIntegerTexts) {
-    char text[32];
+    textformat::ParameterText text;
     textformat::dbText(0.0f, text);
     EXPECT_STREQ(text, "  -oo   ");
     textformat::dbText(-1.0f, text);

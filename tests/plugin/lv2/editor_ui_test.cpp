@@ -9,7 +9,7 @@
 
 #include "guikit/headless_host.h"
 #include "plugin/editor/corvane_editor.h"
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/lv2/corvane_lv2_ui.h"
 #include "tests/plugin/lv2/lv2_twin.h"
 
@@ -174,7 +174,7 @@ TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
     ui.portEvent(parameterPort(kDlyClk), 1.0f);
     ui.portEvent(parameterPort(kDen), 8.0f);  // an eighth
     ui.portEvent(kTempoOut, 100.0f);
-    EXPECT_EQ(ui.mirror().getParameter(kDlyTime), (300.0f + 0.5f) / 3201.0f) << "the mirror's clock uses the host tempo";
+    EXPECT_EQ(ui.mirror().getParameter(kDlyTime), delayTimeValue(300)) << "the mirror's clock uses the host tempo";
     ui.idle();
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(messages.empty()) << "the host's tempo is not sent back";

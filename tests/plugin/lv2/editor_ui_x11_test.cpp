@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "plugin/lv2/port_layout.h"
 #include "plugin/shell/corvane_effect.h"
 #include "tests/support/lv2/lv2_host.h"

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
 using namespace vst2;
@@ -60,14 +61,12 @@ TEST_F(MidiTest, FineAdjustAroundTheLastDelayTime) {
     host.setParameter(3, w);
     send({cc(0xB0, 106, 64)});
     const float fine = (64.0f / 127.0f - 0.5f) / 127.0f + w;
-    const int expectedMs = static_cast<int>(std::floor(static_cast<double>(fine) * 3201.0));
-    EXPECT_EQ(host.getParameter(3), (static_cast<float>(expectedMs) + 0.5f) / 3201.0f);
+    EXPECT_EQ(host.getParameter(3), delayTimeValue(delayTimeMs(fine)));
     // Fine mode keeps its base: a later coarse change does not move it.
     send({cc(0xB0, 105, 127)});
     send({cc(0xB0, 106, 127)});
     const float top = (1.0f - 0.5f) / 127.0f + w;
-    EXPECT_EQ(host.getParameter(3),
-              (static_cast<float>(std::floor(static_cast<double>(top) * 3201.0)) + 0.5f) / 3201.0f);
+    EXPECT_EQ(host.getParameter(3), delayTimeValue(delayTimeMs(top)));
 }
 
 TEST_F(MidiTest, OtherMessagesAreIgnored) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
 using namespace vst2;
@@ -101,11 +102,11 @@ TEST_F(ParameterTest, SwitchesAcceptOnlyZeroAndOne) {
 
 TEST_F(ParameterTest, DelayTimeReadsBackAsTheCentreOfItsStep) {
     host.setParameter(3, 0.0f);
-    EXPECT_EQ(host.getParameter(3), 0.5f / 3201.0f);
+    EXPECT_EQ(host.getParameter(3), delayTimeValue(0));
     host.setParameter(3, 1.0f);
-    EXPECT_EQ(host.getParameter(3), 3200.5f / 3201.0f);
+    EXPECT_EQ(host.getParameter(3), delayTimeValue(3200));
     host.setParameter(3, 0.15625f);  // 500.15625 ms
-    EXPECT_EQ(host.getParameter(3), 500.5f / 3201.0f);
+    EXPECT_EQ(host.getParameter(3), delayTimeValue(500));
 }
 
 TEST_F(ParameterTest, ReadOnlyAndUnknownIndices) {

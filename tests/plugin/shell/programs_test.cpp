@@ -1,5 +1,6 @@
 // Program switching, naming and copying, and the factory table, through the
 // VST 2 boundary.
+#include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
 using namespace vst2;
@@ -8,7 +9,7 @@ namespace {
 
 using ProgramTest = CorvaneFixture;
 
-float centreOf(int ms) { return (static_cast<float>(ms) + 0.5f) / 3201.0f; }
+float centreOf(int ms) { return delayTimeValue(ms); }
 
 TEST_F(ProgramTest, FreshInstanceIsProgramZero) {
     EXPECT_EQ(host.dispatch(effGetProgram), 0);

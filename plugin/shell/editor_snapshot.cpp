@@ -1,4 +1,4 @@
-#include "plugin/editor/editor_snapshot.h"
+#include "plugin/shell/editor_snapshot.h"
 
 #include "plugin/editor/corvane_editor.h"
 #include "plugin/engine/parameters.h"

@@ -1,4 +1,4 @@
-#include "plugin/shell/tick_count.h"
+#include "plugin/editor/tick_count.h"
 
 #ifdef _WIN32
 #include <windows.h>
