@@ -3,6 +3,7 @@
 // may crash, answer anything but the Parts' values, or change the state.
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -105,7 +106,8 @@ TEST_F(DispatcherConformance, IndicesOutOfRangeForEveryIndexedOpcode) {
         EXPECT_EQ(host.dispatch(effCopyProgram, index), 0) << index;
     }
     std::vector<IntPtr> badProgramValues = {-1, 16, 1000, INT_MIN, INT_MAX};
-    if (sizeof(IntPtr) == 8) badProgramValues.push_back(static_cast<IntPtr>(1) << 32 | 3);
+    // A program number whose low 32 bits are valid, where the value is 64 bits wide.
+    if constexpr (sizeof(IntPtr) == 8) badProgramValues.push_back(static_cast<IntPtr>(static_cast<std::int64_t>(1) << 32 | 3));
     for (IntPtr value : badProgramValues) EXPECT_EQ(host.dispatch(effSetProgram, 0, value), 0);
     EXPECT_EQ(snapshot(), before);
 }
