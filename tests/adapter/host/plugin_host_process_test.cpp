@@ -247,9 +247,14 @@ TEST_F(ProcessTest, UnloadWaitsForTheRunningProcessBeforeClosing) {
         host_->Unload();
         unloaded = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Unload clears the record first (the next Process finds nothing), then
+    // waits for the held Process; how soon its thread runs is up to the
+    // scheduler, so wait for the first step instead of guessing a time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (host_->IsOpen() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_FALSE(host_->IsOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // room for an Unload that does not wait
     EXPECT_FALSE(unloaded.load());
-    EXPECT_FALSE(host_->IsOpen());  // cleared first: the next Process finds nothing
     EXPECT_EQ(plugin_->Opcodes(), std::vector<Int32>{});
 
     plugin_->HoldProcessing(false);
