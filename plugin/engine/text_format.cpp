@@ -10,6 +10,16 @@ namespace {
 
 void copyText(const char* word, ParameterText& text) { std::snprintf(text, sizeof text, "%s", word); }
 
+// Truncation toward zero, as the displays want it. The engine only shows
+// values far inside int's range; anything else a caller hands in (huge, NaN)
+// is held to +-1e9 (NaN gives 0) so the conversion and the sums after it stay
+// defined.
+int truncated(float x) {
+    if (!(x == x)) return 0;
+    constexpr float kLimit = 1e9f;
+    return static_cast<int>(x > kLimit ? kLimit : x < -kLimit ? -kLimit : x);
+}
+
 }  // namespace
 
 void decimalText(float value, ParameterText& text) {
@@ -58,7 +68,7 @@ void integerText(int n, ParameterText& text) {
 void gainText(float v, ParameterText& text) { dbText(v * v * 4.0f, text); }
 
 void mixText(float v, ParameterText& text) {
-    const int dry = static_cast<int>((1.0f - v) * 100.0f);
+    const int dry = truncated((1.0f - v) * 100.0f);
     if (dry == 100)
         copyText("dry", text);
     else if (dry == 0)
@@ -67,7 +77,7 @@ void mixText(float v, ParameterText& text) {
         std::snprintf(text, sizeof text, "dry:%d - %d:wet", dry, 100 - dry);
 }
 
-void millisecondText(float ms, ParameterText& text) { integerText(static_cast<int>(ms + 0.5f), text); }
+void millisecondText(float ms, ParameterText& text) { integerText(truncated(ms + 0.5f), text); }
 
 void onOffText(float v, ParameterText& text) { copyText(v != 0.0f ? "on" : "off", text); }
 
@@ -75,7 +85,7 @@ void clockModeText(float v, ParameterText& text) { copyText(v != 0.0f ? "clk" : 
 
 void speedText(float v, ParameterText& text) { decimalText(v + 0.5f, text); }
 
-void percentText(float v, ParameterText& text) { integerText(static_cast<int>(v * 100.0f), text); }
+void percentText(float v, ParameterText& text) { integerText(truncated(v * 100.0f), text); }
 
 void waveformText(float v, ParameterText& text) {
     if (v == 0.0f)
