@@ -69,11 +69,11 @@ void CorvaneEffect::getParameterName(vst2::Int32 index, char* text) {
 bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) {
     using namespace vst2;
     if (!isParameter(index)) return false;
-    const ParameterSpec& spec = kParameters[index];
-    switch (spec.kind) {
+    const ParameterSpec& param = kParameters[index];
+    switch (param.kind) {
     case ParameterKind::Continuous:
-        if (spec.positions == 0) return false;
-        p->stepFloat = 1.0f / static_cast<float>(spec.positions - 1);
+        if (param.positions == 0) return false;
+        p->stepFloat = 1.0f / static_cast<float>(param.positions - 1);
         p->flags = kVstParameterUsesFloatStep;
         return true;
     case ParameterKind::Switch:
@@ -84,7 +84,7 @@ bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameter
         break;
     }
     p->minInteger = 0;
-    p->maxInteger = spec.positions - 1;
+    p->maxInteger = param.positions - 1;
     p->stepInteger = 1;
     p->largeStepInteger = 1;
     return true;

@@ -38,16 +38,16 @@ TEST(ParametersTest, EveryDisplayTextFitsItsBuffer) {
     const float values[] = {0.0f, 1e-30f, 0.004f, 0.25f, 0.324497f, 0.5f, 0.75f, 0.99f, 1.0f, 96.0f, 3200.0f,
                             -1.0f, -1e30f, 1e30f, std::numeric_limits<float>::max(),
                             -std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
-    for (const ParameterSpec& spec : kParameters) {
+    for (const ParameterSpec& param : kParameters) {
         for (float v : values) {
             struct {
                 textformat::ParameterText text;
                 char guard[8];
             } out;
             std::memset(&out, 'x', sizeof out);
-            spec.format(v, out.text);
-            EXPECT_TRUE(std::memchr(out.text, '\0', sizeof out.text) || out.text[0] == 'x') << spec.name << " " << v;
-            EXPECT_EQ(std::memcmp(out.guard, "xxxxxxxx", sizeof out.guard), 0) << spec.name << " " << v;
+            param.format(v, out.text);
+            EXPECT_TRUE(std::memchr(out.text, '\0', sizeof out.text) || out.text[0] == 'x') << param.name << " " << v;
+            EXPECT_EQ(std::memcmp(out.guard, "xxxxxxxx", sizeof out.guard), 0) << param.name << " " << v;
         }
     }
 }
