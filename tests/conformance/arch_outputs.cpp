@@ -30,6 +30,7 @@
 #include "com_stream.h"
 #include "hostkit/host.h"
 #include "tests/support/corvane/corvane_fixture.h"
+#include "tests/support/corvane/portable_noise.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
 
 namespace {
@@ -76,20 +77,6 @@ bool ReadFile(const std::string& path, Bytes& bytes) {
   return true;
 }
 
-// Noise made of integer arithmetic only: the same bits on every build.
-class Noise {
- public:
-  float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f) - 0.5f;
-  }
-
- private:
-  std::uint32_t state_ = 0x2545f491u;
-};
-
 // One program from a fresh instance: noise in, blocks of changing length,
 // automation of every parameter in turn, 120 BPM from the host. Returns the
 // interleaved stereo output's bytes.
@@ -109,7 +96,7 @@ bool Render(int program, Bytes& rendered) {
   float* outputs[2] = {outLeft.data(), outRight.data()};
   std::vector<float> output;
   output.reserve(2 * kFrames);
-  Noise noise;
+  PortableNoise noise;
   for (int done = 0, block = 0; done < kFrames; ++block) {
     const int frames = std::min(kBlockSizes[block % std::size(kBlockSizes)], kFrames - done);
     if (block % kAutomationEvery == kAutomationEvery - 1) {
@@ -117,8 +104,8 @@ bool Render(int program, Bytes& rendered) {
       host.setParameter(step % parameters, static_cast<float>((step * 37 + program * 11) % 101) / 100.0f);
     }
     for (int i = 0; i < frames; ++i) {
-      inLeft[i] = noise.Next();
-      inRight[i] = 0.5f * inLeft[i] + 0.25f * noise.Next();
+      inLeft[i] = noise.next();
+      inRight[i] = 0.5f * inLeft[i] + 0.25f * noise.next();
     }
     host.processReplacing(inputs, outputs, frames);
     for (int i = 0; i < frames; ++i) {

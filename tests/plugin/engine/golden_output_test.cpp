@@ -17,6 +17,7 @@
 #include "tests/plugin/engine/golden_hashes.h"
 #include "tests/support/corvane/control_change.h"
 #include "tests/support/corvane/corvane_fixture.h"
+#include "tests/support/corvane/portable_noise.h"
 
 namespace {
 
@@ -40,12 +41,8 @@ public:
     explicit InputSource(int kind) : kind_(kind) {}
     float next() {
         switch (kind_) {
-        case 0: {  // xorshift32 noise, uniform in [-0.5, 0.5)
-            noise_ ^= noise_ << 13;
-            noise_ ^= noise_ >> 17;
-            noise_ ^= noise_ << 5;
-            return static_cast<float>(noise_ >> 8) * (1.0f / 16777216.0f) - 0.5f;
-        }
+        case 0:
+            return noise_.next();
         case 1: {  // a sine of 0.005 cycles per sample, amplitude 0.5, by recursion
             const double value = tone_[0];
             const double following = 1.9990131207314632 * tone_[0] - tone_[1];
@@ -60,7 +57,7 @@ public:
 
 private:
     int kind_;
-    std::uint32_t noise_ = 0x2545F491u;
+    PortableNoise noise_;
     double tone_[2] = {0.0, -0.015705379539064146};  // s[0], s[-1]
 };
 
