@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+namespace guikit {
+
 CFramedControl::CFramedControl(const CRect& size, CControlListener* listener, int tag, int frameCount,
                                int frameHeight, CBitmap* background, const CPoint& offset)
     : CControl(size, listener, tag, background),
@@ -95,3 +97,5 @@ MouseGesture CHorizontalSwitch::mouse(CDrawContext* context, CPoint& where) {
     if (!step(context)) return nullptr;
     return followMouse(std::move(step));
 }
+
+}  // namespace guikit

@@ -4,6 +4,8 @@
 
 #include "guikit/cview.h"
 
+namespace guikit {
+
 // Common base: a control that draws frame n of its strip.
 class CFramedControl : public CControl {
 public:
@@ -68,3 +70,5 @@ public:
 protected:
     int positions;
 };
+
+}  // namespace guikit

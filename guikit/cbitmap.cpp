@@ -3,6 +3,8 @@
 #include "guikit/cdraw_context.h"
 #include "guikit/dib_decoder.h"
 
+namespace guikit {
+
 namespace {
 BitmapResourceLookup installedLookup = nullptr;
 }
@@ -32,3 +34,5 @@ void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offse
         }
     }
 }
+
+}  // namespace guikit

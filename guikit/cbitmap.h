@@ -9,6 +9,8 @@
 #include "guikit/geometry.h"
 #include "guikit/pixel_buffer.h"
 
+namespace guikit {
+
 class CDrawContext;
 
 // Finds the bytes of bitmap resource `id` (a DIB without file header); false
@@ -40,3 +42,5 @@ private:
     int references_ = 1;
     PixelBuffer image_;
 };
+
+}  // namespace guikit

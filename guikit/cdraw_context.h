@@ -5,6 +5,8 @@
 #include "guikit/geometry.h"
 #include "guikit/pixel_buffer.h"
 
+namespace guikit {
+
 class CFrame;
 
 enum MouseButtons {
@@ -35,3 +37,5 @@ private:
     PixelBuffer* target_;
     CRect clip_;
 };
+
+}  // namespace guikit

@@ -2,6 +2,8 @@
 
 #include "guikit/editor_interface.h"
 
+namespace guikit {
+
 CFrame::CFrame(const CRect& size, void* parentWindow, EditorInterface* editor)
     : size_(size), editor_(editor), buffer_(size.width(), size.height()), context_(this, &buffer_) {
     host_ = createFrameHost(*this, parentWindow);
@@ -111,3 +113,5 @@ void CFrame::doIdleStuff() {
 }
 
 int CFrame::mouseButtons() { return buttonsReleased_ || !host_ ? 0 : host_->mouseButtons(); }
+
+}  // namespace guikit

@@ -13,6 +13,8 @@
 #include "guikit/mouse_tracker.h"
 #include "guikit/pixel_buffer.h"
 
+namespace guikit {
+
 class EditorInterface;
 
 // All of a frame's operations run on the thread of the user interface that
@@ -84,3 +86,5 @@ private:
 // The platform side for a frame: a window when there is a parent window
 // (null when none can be made), headless otherwise.
 std::unique_ptr<FrameHost> createFrameHost(CFrame& frame, void* parentWindow);
+
+}  // namespace guikit

@@ -1,5 +1,7 @@
 #include "guikit/csplash_screen.h"
 
+namespace guikit {
+
 CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int tag, CBitmap* background,
                              const CRect& displayRect, const CPoint& offset)
     : CControl(size, listener, tag, background), displayRect(displayRect), offset(offset) {}
@@ -20,3 +22,5 @@ MouseGesture CSplashScreen::mouse(CDrawContext* context, CPoint&) {
     update(context);
     return nullptr;
 }
+
+}  // namespace guikit

@@ -4,6 +4,8 @@
 
 #include "guikit/cview.h"
 
+namespace guikit {
+
 class CSplashScreen : public CControl {
 public:
     CSplashScreen(const CRect& size, CControlListener* listener, int tag, CBitmap* background,
@@ -18,3 +20,5 @@ private:
     CRect displayRect;
     CPoint offset;
 };
+
+}  // namespace guikit

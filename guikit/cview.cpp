@@ -3,6 +3,8 @@
 #include "guikit/cframe.h"
 #include "guikit/editor_interface.h"
 
+namespace guikit {
+
 CControl::CControl(const CRect& size, CControlListener* listener, int tag, CBitmap* background)
     : CView(size), tag(tag), listener(listener), background(background) {
     if (background) background->remember();
@@ -28,3 +30,5 @@ void CControl::beginEdit() {
 void CControl::endEdit() {
     if (frame && frame->getEditor()) frame->getEditor()->endEdit(tag);
 }
+
+}  // namespace guikit

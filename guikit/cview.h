@@ -9,6 +9,8 @@
 #include "guikit/geometry.h"
 #include "guikit/mouse_tracker.h"
 
+namespace guikit {
+
 class CFrame;
 class CControl;
 
@@ -91,3 +93,5 @@ private:
     float drawnValue = 0.0f;
     bool drawn = false;
 };
+
+}  // namespace guikit

@@ -1,5 +1,7 @@
 #include "guikit/dib_decoder.h"
 
+namespace guikit {
+
 namespace {
 
 std::uint32_t u32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
@@ -57,3 +59,5 @@ bool decodeDib(const std::uint8_t* data, std::size_t size, PixelBuffer& out) {
     }
     return true;
 }
+
+}  // namespace guikit

@@ -8,5 +8,9 @@
 
 #include "guikit/pixel_buffer.h"
 
+namespace guikit {
+
 // False, leaving `out` empty, for anything malformed or unsupported.
 bool decodeDib(const std::uint8_t* data, std::size_t size, PixelBuffer& out);
+
+}  // namespace guikit

@@ -3,6 +3,8 @@
 // around a gesture on a control.
 #pragma once
 
+namespace guikit {
+
 class EditorInterface {
 public:
     // The editor's idle, pending window events and the host's idle.
@@ -14,3 +16,5 @@ public:
 protected:
     ~EditorInterface() = default;
 };
+
+}  // namespace guikit

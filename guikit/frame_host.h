@@ -4,6 +4,8 @@
 
 #include "guikit/geometry.h"
 
+namespace guikit {
+
 class FrameHost {
 public:
     virtual ~FrameHost() = default;
@@ -17,3 +19,5 @@ public:
     virtual int mouseButtons() = 0;       // MouseButtons bits
     virtual CPoint mouseLocation() = 0;  // frame coordinates
 };
+
+}  // namespace guikit

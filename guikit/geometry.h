@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace guikit {
+
 struct CPoint {
     int x = 0;
     int y = 0;
@@ -31,3 +33,5 @@ struct CRect {
     }
     bool overlaps(const CRect& o) const { return !intersection(o).isEmpty(); }
 };
+
+}  // namespace guikit

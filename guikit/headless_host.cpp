@@ -2,6 +2,8 @@
 
 #include "guikit/cframe.h"
 
+namespace guikit {
+
 void HeadlessHost::gesture(const std::vector<MouseState>& states) {
     if (states.empty()) return;
     now_ = states.front();
@@ -22,3 +24,5 @@ void HeadlessHost::pumpEvents() {
 }
 
 HeadlessHost* headlessHost(CFrame& frame) { return dynamic_cast<HeadlessHost*>(&frame.host()); }
+
+}  // namespace guikit

@@ -7,6 +7,8 @@
 
 #include "guikit/frame_host.h"
 
+namespace guikit {
+
 class CFrame;
 
 struct MouseState {
@@ -38,3 +40,5 @@ private:
 
 // The headless host of `frame`, or null when the frame has a window.
 HeadlessHost* headlessHost(CFrame& frame);
+
+}  // namespace guikit

@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+namespace guikit {
+
 class CDrawContext;
 
 class CMouseTracker {
@@ -42,3 +44,5 @@ template <class Step>
 MouseGesture followMouse(Step step) {
     return followMouse(std::move(step), [](CDrawContext*) {});
 }
+
+}  // namespace guikit

@@ -1,5 +1,7 @@
 #include "guikit/pixel_buffer.h"
 
+namespace guikit {
+
 std::vector<std::uint8_t> PixelBuffer::toRgba() const {
     std::vector<std::uint8_t> rgba;
     rgba.reserve(pixels.size() * 4);
@@ -11,3 +13,5 @@ std::vector<std::uint8_t> PixelBuffer::toRgba() const {
     }
     return rgba;
 }
+
+}  // namespace guikit

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace guikit {
+
 struct PixelBuffer {
     int width = 0;
     int height = 0;
@@ -18,3 +20,5 @@ struct PixelBuffer {
     // R, G, B, A bytes per pixel (A = 255), for image files.
     std::vector<std::uint8_t> toRgba() const;
 };
+
+}  // namespace guikit

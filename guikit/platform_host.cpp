@@ -7,6 +7,8 @@
 #include "guikit/x11_host.h"
 #endif
 
+namespace guikit {
+
 std::unique_ptr<FrameHost> createFrameHost(CFrame& frame, void* parentWindow) {
     if (!parentWindow) return std::make_unique<HeadlessHost>(frame);
 #ifdef _WIN32
@@ -16,3 +18,5 @@ std::unique_ptr<FrameHost> createFrameHost(CFrame& frame, void* parentWindow) {
     return X11Host::create(frame, reinterpret_cast<std::uintptr_t>(parentWindow));
 #endif
 }
+
+}  // namespace guikit

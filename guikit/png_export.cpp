@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace guikit {
+
 bool writePngRgba(const std::string& path, const unsigned char* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return false;
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -29,3 +31,5 @@ bool writePng(const std::string& path, const PixelBuffer& image) {
     const std::vector<std::uint8_t> rgba = image.toRgba();
     return writePngRgba(path, rgba.data(), image.width, image.height);
 }
+
+}  // namespace guikit

@@ -6,5 +6,9 @@
 
 #include "guikit/pixel_buffer.h"
 
+namespace guikit {
+
 bool writePng(const std::string& path, const PixelBuffer& image);
 bool writePngRgba(const std::string& path, const unsigned char* rgba, int width, int height);
+
+}  // namespace guikit

@@ -6,6 +6,8 @@
 
 #include "guikit/cframe.h"
 
+namespace guikit {
+
 namespace {
 
 const char kWindowClass[] = "CorvaneFrameWindow";
@@ -139,5 +141,7 @@ LRESULT CALLBACK Win32Host::windowProc(HWND window, UINT message, WPARAM wParam,
     if (!host) return DefWindowProcA(window, message, wParam, lParam);
     return host->handle(message, wParam, lParam);
 }
+
+}  // namespace guikit
 
 #endif

@@ -10,6 +10,8 @@
 
 #include "guikit/frame_host.h"
 
+namespace guikit {
+
 class CFrame;
 
 class Win32Host : public FrameHost {
@@ -37,5 +39,7 @@ private:
     int buttons_ = 0;  // mouse-button bits as the last mouse message left them
     CPoint where_;
 };
+
+}  // namespace guikit
 
 #endif

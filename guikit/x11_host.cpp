@@ -15,6 +15,8 @@
 #include "guikit/cdraw_context.h"
 #include "guikit/cframe.h"
 
+namespace guikit {
+
 namespace {
 
 // Catches the X errors of one connection while it lives and hands those of
@@ -321,5 +323,7 @@ void X11Host::stepGesture() {
         n.grabbed = false;
     }
 }
+
+}  // namespace guikit
 
 #endif

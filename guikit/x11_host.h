@@ -22,6 +22,8 @@
 
 #include "guikit/frame_host.h"
 
+namespace guikit {
+
 class CFrame;
 
 class X11Host : public FrameHost {
@@ -56,5 +58,7 @@ private:
     int buttons_ = 0;              // MouseButtons bits of the last event
     CPoint where_;
 };
+
+}  // namespace guikit
 
 #endif

@@ -7,4 +7,5 @@
 #include "guikit/cview.h"
 
 // Starts the drag at `click`; the gesture's steps move the value.
-MouseGesture acceleratedDrag(CControl& control, CDrawContext* context, const CPoint& click);
+guikit::MouseGesture acceleratedDrag(guikit::CControl& control, guikit::CDrawContext* context,
+                                     const guikit::CPoint& click);

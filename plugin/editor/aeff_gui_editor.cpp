@@ -26,7 +26,7 @@ void AEffGUIEditor::close() {
         return;
     }
     closePending = false;
-    CFrame* closing = frame;
+    guikit::CFrame* closing = frame;
     frame = nullptr;  // a host closing again from the gesture's last step finds nothing open
     delete closing;
     AEffEditor::close();

@@ -14,7 +14,7 @@ enum KnobMode {
     kLinearMode = 2,
 };
 
-class AEffGUIEditor : public AEffEditor, public EditorInterface {
+class AEffGUIEditor : public AEffEditor, public guikit::EditorInterface {
 public:
     explicit AEffGUIEditor(AudioEffect* effect);
     ~AEffGUIEditor() override;
@@ -39,10 +39,10 @@ public:
     void beginEdit(int index) override;
     void endEdit(int index) override;
 
-    CFrame* getFrame() const { return frame; }
+    guikit::CFrame* getFrame() const { return frame; }
 
 protected:
     vst2::ERect rect{};
-    CFrame* frame = nullptr;
+    guikit::CFrame* frame = nullptr;
     bool closePending = false;
 };

@@ -29,8 +29,8 @@ private:
 };
 
 CorvaneEditor::CorvaneEditor(AudioEffect* effect, EditorEffect& corvane) : AEffGUIEditor(effect), corvane_(corvane) {
-    if (!bitmapResourceLookup()) setBitmapResourceLookup(corvaneBitmapResource);
-    auto* rear = new CBitmap(kBmpRearPanel);
+    if (!guikit::bitmapResourceLookup()) guikit::setBitmapResourceLookup(corvaneBitmapResource);
+    auto* rear = new guikit::CBitmap(kBmpRearPanel);
     rect = {0, 0, std::int16_t(rear->getHeight()), std::int16_t(rear->getWidth())};
     rear->forget();
     setKnobMode(kLinearMode);
@@ -38,24 +38,24 @@ CorvaneEditor::CorvaneEditor(AudioEffect* effect, EditorEffect& corvane) : AEffG
 
 CorvaneEditor::~CorvaneEditor() { close(); }
 
-CControl* CorvaneEditor::control(int tag) const {
+guikit::CControl* CorvaneEditor::control(int tag) const {
     if (!panelLive_) return nullptr;
     for (std::size_t i = 0; i < kLayout.size(); ++i)
         if (kLayout[i].tag == tag) return controls_[i];
     return nullptr;
 }
 
-CControl* CorvaneEditor::createView(const LayoutRow& row, CBitmap* bitmap) {
-    CRect size(row.left, row.top, row.right, row.bottom);
+guikit::CControl* CorvaneEditor::createView(const LayoutRow& row, guikit::CBitmap* bitmap) {
+    guikit::CRect size(row.left, row.top, row.right, row.bottom);
     if (bitmap && row.kind != ViewKind::SplashScreen)
         size = {row.left, row.top, row.left + bitmap->getWidth(), row.top + bitmap->getHeight() / row.frames};
     switch (row.kind) {
     case ViewKind::MovieBitmap:
-        return new CMovieBitmap(size, this, row.tag, row.frames, row.frameHeight, bitmap, {});
+        return new guikit::CMovieBitmap(size, this, row.tag, row.frames, row.frameHeight, bitmap, {});
     case ViewKind::AccelKnob:
         return new CAccelKnob(size, this, row.tag, row.frames, row.frameHeight, bitmap, {});
     case ViewKind::OnOffButton:
-        return new COnOffButton(size, this, row.tag, bitmap);
+        return new guikit::COnOffButton(size, this, row.tag, bitmap);
     case ViewKind::ModeSwitch:
         return modeSwitch_ = new CModeSwitch(size, this, row.tag, row.frames, row.frameHeight, kModeSwitchPositions,
                                              bitmap, {});
@@ -65,7 +65,7 @@ CControl* CorvaneEditor::createView(const LayoutRow& row, CBitmap* bitmap) {
     case ViewKind::DragStrip:
         return new CDragStrip(size, this, row.tag);
     case ViewKind::SplashScreen:
-        return new CSplashScreen(size, this, row.tag, bitmap,
+        return new guikit::CSplashScreen(size, this, row.tag, bitmap,
                                  {kAboutDisplay[0], kAboutDisplay[1], kAboutDisplay[2], kAboutDisplay[3]}, {});
     }
     return nullptr;
@@ -75,16 +75,16 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
     if (frame) close();
     if (frame) return 0;  // still inside a mouse gesture of the old panel
     AEffGUIEditor::open(parentWindow);
-    std::map<int, CBitmap*> bitmaps;
-    for (int id : kOpenBitmapOrder) bitmaps[id] = new CBitmap(id);
+    std::map<int, guikit::CBitmap*> bitmaps;
+    for (int id : kOpenBitmapOrder) bitmaps[id] = new guikit::CBitmap(id);
 
-    CBitmap* front = bitmaps[kBmpFrontPanel];
-    frame = new CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
+    guikit::CBitmap* front = bitmaps[kBmpFrontPanel];
+    frame = new guikit::CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
     frame->setBackground(front);
 
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
-        CControl* view = createView(row, row.bitmap == kNoBitmap ? nullptr : bitmaps[row.bitmap]);
+        guikit::CControl* view = createView(row, row.bitmap == kNoBitmap ? nullptr : bitmaps[row.bitmap]);
         frame->addView(view);
         controls_[i] = view;
         switch (row.kind) {
@@ -127,7 +127,7 @@ void CorvaneEditor::close() {
 }
 
 void CorvaneEditor::echo(int tag, float value) {
-    if (CControl* c = control(tag)) c->setValue(value);
+    if (guikit::CControl* c = control(tag)) c->setValue(value);
 }
 
 void CorvaneEditor::setParameter(int index, float value) {
@@ -181,7 +181,7 @@ void CorvaneEditor::updateDelayStrips() {
     setBothStrips(stripValue());
 }
 
-void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
+void CorvaneEditor::valueChanged(guikit::CDrawContext* context, guikit::CControl* c) {
     const int tag = c->getTag();
     const float value = c->getValue();
     switch (tag) {
@@ -214,7 +214,7 @@ void CorvaneEditor::valueChanged(CDrawContext* context, CControl* c) {
     }
 }
 
-void CorvaneEditor::dragStripChanged(CDrawContext* context, CControl* strip) {
+void CorvaneEditor::dragStripChanged(guikit::CDrawContext* context, guikit::CControl* strip) {
     if (effect->getParameter(kRptInf) != 0.0f) {
         strip->setValue(stripValue());  // refused while the loop is frozen
         return;

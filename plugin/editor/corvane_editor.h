@@ -17,7 +17,7 @@
 class CModeSwitch;
 class CStepButton;
 
-class CorvaneEditor : public AEffGUIEditor, public CControlListener {
+class CorvaneEditor : public AEffGUIEditor, public guikit::CControlListener {
 public:
     // `effect` and `corvane` are the one effect that owns the editor.
     CorvaneEditor(AudioEffect* effect, EditorEffect& corvane);
@@ -28,7 +28,7 @@ public:
     void idle() override;
     // The effect changed parameter `index`; `value` is used for index 30 only.
     virtual void setParameter(int index, float value);
-    void valueChanged(CDrawContext* context, CControl* control) override;
+    void valueChanged(guikit::CDrawContext* context, guikit::CControl* control) override;
 
     virtual void setMeterLevel(float level);
     virtual void updateDelayDisplay();
@@ -44,7 +44,7 @@ public:
     float getStep(int stepper);
 
     // The control with `tag`, or null (closed, or no such control).
-    CControl* control(int tag) const;
+    guikit::CControl* control(int tag) const;
 
     // Display state; the first three are written by the effect too.
     std::atomic<std::uint32_t> tempoShownSince{0};
@@ -67,11 +67,11 @@ private:
     void echo(int tag, float value);
     float stripValue() const;
     void setBothStrips(float value);
-    void dragStripChanged(CDrawContext* context, CControl* strip);
-    CControl* createView(const LayoutRow& row, CBitmap* bitmap);
+    void dragStripChanged(guikit::CDrawContext* context, guikit::CControl* strip);
+    guikit::CControl* createView(const LayoutRow& row, guikit::CBitmap* bitmap);
 
     EditorEffect& corvane_;
-    std::array<CControl*, kLayout.size()> controls_{};  // by layout row; null while closed
+    std::array<guikit::CControl*, kLayout.size()> controls_{};  // by layout row; null while closed
     CModeSwitch* modeSwitch_ = nullptr;
     std::array<CStepButton*, 2> steppers_{};
 };

@@ -8,42 +8,42 @@
 
 // The knob of all eight knobs: a linear drag with acceleration instead of the
 // toolkit's; Control-click restores the default; Alt gives the circular mode.
-class CAccelKnob : public CAnimKnob {
+class CAccelKnob : public guikit::CAnimKnob {
 public:
-    CAccelKnob(const CRect& size, CControlListener* listener, int tag, int frameCount, int frameHeight,
-               CBitmap* background, const CPoint& offset);
-    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
+    CAccelKnob(const guikit::CRect& size, guikit::CControlListener* listener, int tag, int frameCount, int frameHeight,
+               guikit::CBitmap* background, const guikit::CPoint& offset);
+    guikit::MouseGesture mouse(guikit::CDrawContext* context, guikit::CPoint& where) override;
 
 private:
-    MouseGesture circularDrag(CDrawContext* context, const CPoint& where);
+    guikit::MouseGesture circularDrag(guikit::CDrawContext* context, const guikit::CPoint& where);
 };
 
 // An invisible control over the delay display, dragged like a knob.
-class CDragStrip : public CControl {
+class CDragStrip : public guikit::CControl {
 public:
-    CDragStrip(const CRect& size, CControlListener* listener, int tag);
-    void draw(CDrawContext* context) override;
-    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
+    CDragStrip(const guikit::CRect& size, guikit::CControlListener* listener, int tag);
+    void draw(guikit::CDrawContext* context) override;
+    guikit::MouseGesture mouse(guikit::CDrawContext* context, guikit::CPoint& where) override;
 };
 
 // The delay/clock switch. It records the modifier keys of its last click for
 // the effect: 1 with Shift, plus 2 with Alt.
-class CModeSwitch : public CHorizontalSwitch {
+class CModeSwitch : public guikit::CHorizontalSwitch {
 public:
-    CModeSwitch(const CRect& size, CControlListener* listener, int tag, int frameCount, int frameHeight,
-                int positions, CBitmap* background, const CPoint& offset);
-    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
+    CModeSwitch(const guikit::CRect& size, guikit::CControlListener* listener, int tag, int frameCount, int frameHeight,
+                int positions, guikit::CBitmap* background, const guikit::CPoint& offset);
+    guikit::MouseGesture mouse(guikit::CDrawContext* context, guikit::CPoint& where) override;
 
     std::atomic<int> modifierCode{0};  // read and reset by the effect
 };
 
 // A stepper: sends 1 while pressed (and the pointer is on it), then 0; its
 // step is 1, 10 with Shift or 100 with Control, chosen at each click.
-class CStepButton : public CKickButton {
+class CStepButton : public guikit::CKickButton {
 public:
-    CStepButton(const CRect& size, CControlListener* listener, int tag, int frameHeight, CBitmap* background,
-                const CPoint& offset);
-    MouseGesture mouse(CDrawContext* context, CPoint& where) override;
+    CStepButton(const guikit::CRect& size, guikit::CControlListener* listener, int tag, int frameHeight,
+                guikit::CBitmap* background, const guikit::CPoint& offset);
+    guikit::MouseGesture mouse(guikit::CDrawContext* context, guikit::CPoint& where) override;
     float getStep() const { return step; }
 
 private:

@@ -30,8 +30,8 @@ bool CorvaneLv2Ui::open(void* parentWindow) { return editor().open(parentWindow)
 // The panel's X11 window (its id in the pointer, as LV2 passes X11 widgets);
 // null while headless.
 LV2UI_Widget CorvaneLv2Ui::widget() const {
-    CFrame* frame = editor().getFrame();
-    auto* window = frame ? dynamic_cast<X11Host*>(&frame->host()) : nullptr;
+    guikit::CFrame* frame = editor().getFrame();
+    auto* window = frame ? dynamic_cast<guikit::X11Host*>(&frame->host()) : nullptr;
     return window ? reinterpret_cast<LV2UI_Widget>(window->window()) : nullptr;
 }
 

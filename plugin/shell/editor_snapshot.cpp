@@ -4,7 +4,7 @@
 #include "plugin/engine/parameters.h"
 #include "plugin/shell/corvane_effect.h"
 
-PixelBuffer renderEditor(CorvaneEffect& effect) {
+guikit::PixelBuffer renderEditor(CorvaneEffect& effect) {
     auto* editor = static_cast<CorvaneEditor*>(effect.getEditor());
     if (!editor) return {};
     const bool wasOpen = editor->getFrame() != nullptr;
@@ -12,12 +12,12 @@ PixelBuffer renderEditor(CorvaneEffect& effect) {
     // The first idle draws the panel; values set by it are drawn by the second.
     editor->idle();
     editor->idle();
-    PixelBuffer picture = editor->getFrame()->pixels();
+    guikit::PixelBuffer picture = editor->getFrame()->pixels();
     if (!wasOpen) editor->close();
     return picture;
 }
 
-PixelBuffer renderEditorOf(vst2::AEffect& loaded) {
+guikit::PixelBuffer renderEditorOf(vst2::AEffect& loaded) {
     CorvaneEffect shown(nullptr);
     const auto program = loaded.dispatcher(&loaded, vst2::effGetProgram, 0, 0, nullptr, 0.0f);
     if (program >= 0 && program < kNumPrograms) shown.setProgram(vst2::Int32(program));

@@ -10,8 +10,8 @@ class CorvaneEffect;
 // Opens the effect's editor headless (unless it is open already), runs two
 // idle steps so that every display is drawn, and returns the picture. Empty
 // when the effect has no editor.
-PixelBuffer renderEditor(CorvaneEffect& effect);
+guikit::PixelBuffer renderEditor(CorvaneEffect& effect);
 
 // The same for a Corvane loaded by a host (any module): a Corvane of this
 // module takes the loaded one's program and parameters and is rendered.
-PixelBuffer renderEditorOf(vst2::AEffect& loaded);
+guikit::PixelBuffer renderEditorOf(vst2::AEffect& loaded);

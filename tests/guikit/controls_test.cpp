@@ -3,6 +3,8 @@
 #include "guikit/bitmap_controls.h"
 #include "toolkit_fixture.h"
 
+namespace guikit {
+
 namespace {
 
 using ControlsTest = ToolkitTest;
@@ -91,3 +93,5 @@ TEST_F(ControlsTest, HorizontalSwitchControlClickRestoresTheDefault) {
 }
 
 }  // namespace
+
+}  // namespace guikit

@@ -6,6 +6,8 @@
 
 #include "synthetic_bitmaps.h"
 
+namespace guikit {
+
 TEST(DibDecoder, DecodesPaletteAndTrueColourStripsTopDown) {
     for (bool palette : {false, true}) {
         const auto dib = stripDib(3, 2, 3, palette);  // 3 wide: rows need padding
@@ -51,3 +53,5 @@ TEST(DibDecoder, PaletteIndexBeyondTheColoursUsedIsBlack) {
     ASSERT_TRUE(decodeDib(dib.data(), dib.size(), image));
     EXPECT_EQ(image.at(0, 1), 0u);
 }
+
+}  // namespace guikit

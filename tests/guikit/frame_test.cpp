@@ -4,6 +4,8 @@
 #include "guikit/csplash_screen.h"
 #include "toolkit_fixture.h"
 
+namespace guikit {
+
 namespace {
 
 // A control that counts clicks and draws itself in one colour.
@@ -129,3 +131,5 @@ TEST_F(FrameTest, SplashScreenCoversTheDisplayAndTakesEveryClickWhileShown) {
 }
 
 }  // namespace
+
+}  // namespace guikit

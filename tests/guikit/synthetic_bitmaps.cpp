@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace guikit {
+
 namespace {
 
 std::map<int, std::vector<std::uint8_t>>& served() {
@@ -64,3 +66,5 @@ SyntheticBitmaps::~SyntheticBitmaps() {
 }
 
 void SyntheticBitmaps::add(int id, std::vector<std::uint8_t> dib) { served()[id] = std::move(dib); }
+
+}  // namespace guikit

@@ -8,6 +8,8 @@
 
 #include "guikit/cbitmap.h"
 
+namespace guikit {
+
 std::uint32_t frameColour(int frame);
 
 // A 24-bit DIB of `frames` frames of width by frameHeight, or an 8-bit one.
@@ -20,3 +22,5 @@ public:
     ~SyntheticBitmaps();
     void add(int id, std::vector<std::uint8_t> dib);
 };
+
+}  // namespace guikit

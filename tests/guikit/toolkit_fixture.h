@@ -11,6 +11,8 @@
 #include "guikit/headless_host.h"
 #include "synthetic_bitmaps.h"
 
+namespace guikit {
+
 struct Change {
     int tag;
     float value;
@@ -44,3 +46,5 @@ protected:
     std::unique_ptr<CFrame> frame;
     std::vector<Change> changes;
 };
+
+}  // namespace guikit

@@ -8,6 +8,8 @@
 #include "guikit/x11_host.h"
 #include "tests/support/x11/test_window.h"
 
+namespace guikit {
+
 namespace {
 
 // A view that paints a gradient of its own, different at every pixel.
@@ -47,3 +49,5 @@ TEST_P(X11Presenter, ShowsTheFramesPixelsAndWhatChanges) {
 INSTANTIATE_TEST_SUITE_P(SharedMemoryOrNot, X11Presenter, ::testing::Bool());
 
 }  // namespace
+
+}  // namespace guikit

@@ -141,11 +141,11 @@ bool writeBmp8(const std::string& path, const Canvas& image) {
 }
 
 bool writePreviewPng(const std::string& path, const Canvas& image) {
-    PixelBuffer buffer(image.width(), image.height());
+    guikit::PixelBuffer buffer(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const Rgb c = toRgb(image.get(x, y));
             buffer.at(x, y) = std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
         }
-    return writePng(path, buffer);
+    return guikit::writePng(path, buffer);
 }

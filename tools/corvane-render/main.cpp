@@ -76,8 +76,8 @@ int run(const RenderOptions& options) {
         return 0;
     }
     if (!options.editorPng.empty()) {
-        const PixelBuffer picture = renderEditorOf(*session.host().effect());
-        if (picture.width == 0 || !writePng(options.editorPng, picture))
+        const guikit::PixelBuffer picture = renderEditorOf(*session.host().effect());
+        if (picture.width == 0 || !guikit::writePng(options.editorPng, picture))
             return fail("cannot write the editor picture to " + options.editorPng);
         std::printf("Wrote the editor (%d x %d) to %s\n", picture.width, picture.height, options.editorPng.c_str());
         return 0;

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace guikit;
+
 using PanelTest = EditorTest;
 
 TEST_F(PanelTest, ViewsAreCreatedInLayoutOrderWithTheirRectangles) {

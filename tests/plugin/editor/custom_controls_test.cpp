@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace guikit;
+
 using CustomControls = EditorTest;
 
 TEST_F(CustomControls, KnobDragIsAcceleratedAndCountsVerticalMovementTwice) {

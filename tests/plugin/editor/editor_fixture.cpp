@@ -28,20 +28,20 @@ EditorTest::EditorTest() : effect(std::make_unique<CorvaneEffect>(&recordCall)) 
 
 EditorTest::~EditorTest() { effect.reset(); }
 
-CPoint EditorTest::centre(int tag) const {
-    const CRect& r = control(tag)->getViewSize();
+guikit::CPoint EditorTest::centre(int tag) const {
+    const guikit::CRect& r = control(tag)->getViewSize();
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void EditorTest::gesture(const std::vector<MouseState>& states) {
+void EditorTest::gesture(const std::vector<guikit::MouseState>& states) {
     editor->idle();
-    headlessHost(*editor->getFrame())->gesture(states);
+    guikit::headlessHost(*editor->getFrame())->gesture(states);
 }
 
 void EditorTest::drag(int tag, int dx, int dy, int count, int buttons) {
-    std::vector<MouseState> states{{centre(tag), buttons}};
+    std::vector<guikit::MouseState> states{{centre(tag), buttons}};
     for (int i = 0; i < count; ++i) {
-        const CPoint last = states.back().where;
+        const guikit::CPoint last = states.back().where;
         states.push_back({{last.x + dx, last.y + dy}, buttons});
     }
     states.push_back({states.back().where, 0});
@@ -59,14 +59,14 @@ std::size_t EditorTest::count(int opcode) const {
     return std::size_t(std::count_if(calls.begin(), calls.end(), [opcode](const HostCall& c) { return c.opcode == opcode; }));
 }
 
-int EditorTest::frameOf(int tag) const { return static_cast<CFramedControl*>(control(tag))->frameIndex(); }
+int EditorTest::frameOf(int tag) const { return static_cast<guikit::CFramedControl*>(control(tag))->frameIndex(); }
 
 int EditorTest::drawnFrameOf(int tag) const {
     const auto row = std::find_if(kLayout.begin(), kLayout.end(), [tag](const LayoutRow& r) { return r.tag == tag; });
-    const CRect& r = control(tag)->getViewSize();
-    const PixelBuffer& panel = editor->getFrame()->pixels();
-    auto* bitmap = new CBitmap(row->bitmap);
-    const PixelBuffer& strip = bitmap->pixels();
+    const guikit::CRect& r = control(tag)->getViewSize();
+    const guikit::PixelBuffer& panel = editor->getFrame()->pixels();
+    auto* bitmap = new guikit::CBitmap(row->bitmap);
+    const guikit::PixelBuffer& strip = bitmap->pixels();
     int drawn = -1;
     for (int frame = 0; frame < row->frames && drawn < 0; ++frame) {
         bool same = true;

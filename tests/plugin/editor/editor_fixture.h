@@ -32,14 +32,14 @@ protected:
     EditorTest();
     ~EditorTest() override;
 
-    CControl* control(int tag) const { return editor->control(tag); }
-    CPoint centre(int tag) const;
+    guikit::CControl* control(int tag) const { return editor->control(tag); }
+    guikit::CPoint centre(int tag) const;
     // Idles (so the panel is drawn, as before any real click), then runs the
     // gesture: the click, then one state per pass of the tracking loop.
-    void gesture(const std::vector<MouseState>& states);
-    void click(int tag, int buttons = kLButton) { gesture({{centre(tag), buttons}}); }
+    void gesture(const std::vector<guikit::MouseState>& states);
+    void click(int tag, int buttons = guikit::kLButton) { gesture({{centre(tag), buttons}}); }
     // Drag from the centre of `tag`: `count` moves of (dx, dy) each, then release.
-    void drag(int tag, int dx, int dy, int count, int buttons = kLButton);
+    void drag(int tag, int dx, int dy, int count, int buttons = guikit::kLButton);
 
     std::vector<Automation> automated() const;
     std::size_t count(int opcode) const;

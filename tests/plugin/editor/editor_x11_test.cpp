@@ -182,7 +182,7 @@ TEST_F(EditorX11, AltDragFollowsTheAngle) {
     drag(126, 28, 15, 14, 1);  // from the top of the Input knob to its right side
     window.key(Key::Alt, false);
     ASSERT_TRUE(idleUntil([&] { return editEnded(kInput); }));
-    const CAnimKnob knob({109, 25, 144, 60}, nullptr, kInput, 101, 35, nullptr, {});
+    const guikit::CAnimKnob knob({109, 25, 144, 60}, nullptr, kInput, 101, 35, nullptr, {});
     EXPECT_EQ(host.getParameter(kInput), knob.valueFromPoint({141 - 109, 42 - 25}));
 }
 

@@ -11,8 +11,8 @@ TEST(PanelBitmaps, EveryBitmapHasItsSizeFramesAndDepth) {
         const std::uint8_t* data = nullptr;
         std::size_t size = 0;
         ASSERT_TRUE(corvaneBitmapResource(shape.id, &data, &size)) << shape.id;
-        PixelBuffer image;
-        ASSERT_TRUE(decodeDib(data, size, image)) << shape.id;
+        guikit::PixelBuffer image;
+        ASSERT_TRUE(guikit::decodeDib(data, size, image)) << shape.id;
         EXPECT_EQ(image.width, shape.width) << shape.id;
         EXPECT_EQ(image.height, shape.height) << shape.id;
         EXPECT_EQ(shape.height % shape.frames, 0) << shape.id;

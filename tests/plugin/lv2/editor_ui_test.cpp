@@ -53,9 +53,10 @@ protected:
             to.portEvent(static_cast<std::uint32_t>(d), instance.control(kDisplaySymbols[d - kLevelOut]));
     }
     void click(int tag) {
-        const CRect& r = ui.editor().control(tag)->getViewSize();
+        const guikit::CRect& r = ui.editor().control(tag)->getViewSize();
         ui.idle();
-        headlessHost(*ui.editor().getFrame())->gesture({{{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, kLButton}});
+        guikit::headlessHost(*ui.editor().getFrame())
+            ->gesture({{{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, guikit::kLButton}});
         ui.idle();
     }
 
@@ -99,8 +100,8 @@ TEST_F(Lv2EditorUi, DrawsWhatTheVst2EditorDrawsAfterTheSameAudio) {
         sendPorts(shown, dsp);
         shown.idle();
         shown.idle();
-        const PixelBuffer expected = renderEditor(vst);
-        const PixelBuffer& picture = shown.editor().getFrame()->pixels();
+        const guikit::PixelBuffer expected = renderEditor(vst);
+        const guikit::PixelBuffer& picture = shown.editor().getFrame()->pixels();
         ASSERT_EQ(picture.width, expected.width);
         ASSERT_EQ(picture.height, expected.height);
         int differing = 0;

@@ -67,7 +67,7 @@ TEST(Lv2EditorUiX11, OpensInTheHostWindowAndDrawsTheVst2EditorsPicture) {
     window.size(children.front(), width, height);
     EXPECT_EQ(width, 870);
     EXPECT_EQ(height, 85);
-    const PixelBuffer expected = renderEditor(vst);
+    const guikit::PixelBuffer expected = renderEditor(vst);
     const std::vector<std::uint32_t> shown = window.pixels(children.front(), 870, 85);
     ASSERT_EQ(shown.size(), expected.pixels.size());
     int differing = 0;
