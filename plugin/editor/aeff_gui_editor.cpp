@@ -6,7 +6,7 @@ namespace {
 int knobMode = kCircularMode;
 }
 
-AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {}
+AEffGUIEditor::AEffGUIEditor(vstbase::AudioEffect* effect) : vstbase::AEffEditor(effect) {}
 
 AEffGUIEditor::~AEffGUIEditor() { delete frame; }
 
@@ -16,7 +16,7 @@ vst2::IntPtr AEffGUIEditor::getRect(vst2::ERect** r) {
 }
 
 vst2::IntPtr AEffGUIEditor::open(void* parentWindow) {
-    AEffEditor::open(parentWindow);
+    vstbase::AEffEditor::open(parentWindow);
     return 1;
 }
 
@@ -29,7 +29,7 @@ void AEffGUIEditor::close() {
     guikit::CFrame* closing = frame;
     frame = nullptr;  // a host closing again from the gesture's last step finds nothing open
     delete closing;
-    AEffEditor::close();
+    vstbase::AEffEditor::close();
 }
 
 void AEffGUIEditor::idle() {

@@ -14,9 +14,9 @@ enum KnobMode {
     kLinearMode = 2,
 };
 
-class AEffGUIEditor : public AEffEditor, public guikit::EditorInterface {
+class AEffGUIEditor : public vstbase::AEffEditor, public guikit::EditorInterface {
 public:
-    explicit AEffGUIEditor(AudioEffect* effect);
+    explicit AEffGUIEditor(vstbase::AudioEffect* effect);
     ~AEffGUIEditor() override;
 
     vst2::IntPtr getRect(vst2::ERect** rect) override;

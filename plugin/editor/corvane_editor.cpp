@@ -28,7 +28,8 @@ private:
     CorvaneEditor& editor_;
 };
 
-CorvaneEditor::CorvaneEditor(AudioEffect* effect, EditorEffect& corvane) : AEffGUIEditor(effect), corvane_(corvane) {
+CorvaneEditor::CorvaneEditor(vstbase::AudioEffect* effect, EditorEffect& corvane)
+    : AEffGUIEditor(effect), corvane_(corvane) {
     if (!guikit::bitmapResourceLookup()) guikit::setBitmapResourceLookup(corvaneBitmapResource);
     auto* rear = new guikit::CBitmap(kBmpRearPanel);
     rect = {0, 0, std::int16_t(rear->getHeight()), std::int16_t(rear->getWidth())};

@@ -20,7 +20,7 @@ class CStepButton;
 class CorvaneEditor : public AEffGUIEditor, public guikit::CControlListener {
 public:
     // `effect` and `corvane` are the one effect that owns the editor.
-    CorvaneEditor(AudioEffect* effect, EditorEffect& corvane);
+    CorvaneEditor(vstbase::AudioEffect* effect, EditorEffect& corvane);
     ~CorvaneEditor() override;
 
     vst2::IntPtr open(void* parentWindow) override;

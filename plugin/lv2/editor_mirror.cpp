@@ -15,7 +15,7 @@ vst2::IntPtr VST2_CALL EditorMirror::hostCallback(vst2::AEffect* effect, vst2::I
                                                  vst2::IntPtr value, void*, float) {
     if (opcode == vst2::audioMasterVersion) return 2400;
     if (opcode != vst2::audioMasterGetTime || !effect || !(value & vst2::kVstTempoValid)) return 0;
-    auto* mirror = static_cast<EditorMirror*>(static_cast<AudioEffect*>(effect->object));
+    auto* mirror = static_cast<EditorMirror*>(static_cast<vstbase::AudioEffect*>(effect->object));
     if (mirror->hostTempo_ <= 0.0f) return 0;
     mirror->timeInfo_.tempo = mirror->hostTempo_;
     mirror->timeInfo_.flags = vst2::kVstTempoValid;

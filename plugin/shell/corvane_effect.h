@@ -14,7 +14,7 @@
 
 class CorvaneEditor;
 
-class CorvaneEffect : public AudioEffectX, public EditorEffect, private EngineHost {
+class CorvaneEffect : public vstbase::AudioEffectX, public EditorEffect, private EngineHost {
 public:
     explicit CorvaneEffect(vst2::audioMasterCallback audioMaster);
     ~CorvaneEffect() override;

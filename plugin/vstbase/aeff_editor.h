@@ -6,6 +6,8 @@
 
 #include "vst2/vst2.h"
 
+namespace vstbase {
+
 class AudioEffect;
 
 // Key information passed with effEditKeyDown / effEditKeyUp.
@@ -42,3 +44,5 @@ protected:
     AudioEffect* effect;
     void* systemWindow = nullptr;
 };
+
+}  // namespace vstbase

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vstbase {
+
 namespace {
 
 using namespace vst2;
@@ -167,3 +169,5 @@ IntPtr AudioEffectX::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* p
         return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
 }
+
+}  // namespace vstbase

@@ -6,6 +6,8 @@
 #include "plugin/vstbase/aeff_editor.h"
 #include "vst2/vst2.h"
 
+namespace vstbase {
+
 class AudioEffect {
 public:
     AudioEffect(vst2::audioMasterCallback audioMaster, int numPrograms, int numParams);
@@ -88,3 +90,5 @@ public:
     void beginEdit(vst2::Int32 index) { callHost(vst2::audioMasterBeginEdit, index); }
     void endEdit(vst2::Int32 index) { callHost(vst2::audioMasterEndEdit, index); }
 };
+
+}  // namespace vstbase
