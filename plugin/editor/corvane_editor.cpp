@@ -101,7 +101,7 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
             view->setValue(stripValue());
             break;
         default:
-            view->setValue(row.tag == kTagBypassLamp ? 1.0f - effect->getParameter(kPower) : 0.0f);
+            view->setValue(row.tag == kTagBypassLamp ? 1.0f - effect->getParameter(param::kPower) : 0.0f);
             break;
         }
     }
@@ -135,32 +135,32 @@ void CorvaneEditor::setParameter(int index, float value) {
     PanelUse use(*this);
     if (!panelLive_) return;
     switch (index) {
-    case kDlyTime:
-        if (effect->getParameter(kDlyClk) == 0.0f) updateDelayDisplay();
+    case param::kDlyTime:
+        if (effect->getParameter(param::kDlyClk) == 0.0f) updateDelayDisplay();
         updateDelayStrips();  // in clock mode the delay follows a new tempo
         break;
-    case kDlyClk:
-        echo(kDlyClk, effect->getParameter(kDlyClk));
+    case param::kDlyClk:
+        echo(param::kDlyClk, effect->getParameter(param::kDlyClk));
         updateDelayStrips();  // the strips change from delay time to tempo or back
         break;
-    case kHiCut:
-    case kRptInf:
+    case param::kHiCut:
+    case param::kRptInf:
         echo(index, effect->getParameter(index));
         updateModeLamps();
         break;
-    case kPower:
-        echo(kPower, effect->getParameter(kPower));
-        echo(kTagBypassLamp, 1.0f - effect->getParameter(kPower));
+    case param::kPower:
+        echo(param::kPower, effect->getParameter(param::kPower));
+        echo(kTagBypassLamp, 1.0f - effect->getParameter(param::kPower));
         break;
-    case kNum:
-    case kDen:
+    case param::kNum:
+    case param::kDen:
         updateRatioDisplay();
         break;
     case kTagOscLamp:
         echo(kTagOscLamp, value);
         break;
     default:
-        if (index >= 0 && index < kNumParams) echo(index, effect->getParameter(index));
+        if (index >= 0 && index < param::kNumParams) echo(index, effect->getParameter(index));
         break;
     }
 }
@@ -174,7 +174,8 @@ void CorvaneEditor::setBothStrips(float value) {
 // always hold the value of the current mode: the tempo in clock mode, the
 // delay time otherwise.
 float CorvaneEditor::stripValue() const {
-    return effect->getParameter(kDlyClk) != 0.0f ? std::sqrt(corvane_.getTempo() / 400.0f) : std::sqrt(effect->getParameter(kDlyTime));
+    return effect->getParameter(param::kDlyClk) != 0.0f ? std::sqrt(corvane_.getTempo() / 400.0f)
+                                                        : std::sqrt(effect->getParameter(param::kDlyTime));
 }
 
 void CorvaneEditor::updateDelayStrips() {
@@ -186,14 +187,14 @@ void CorvaneEditor::valueChanged(guikit::CDrawContext* context, guikit::CControl
     const int tag = c->getTag();
     const float value = c->getValue();
     switch (tag) {
-    case kDlyClk:
-        effect->setParameterAutomated(kDlyClk, value);  // its echo sets the strips for the mode the effect kept
+    case param::kDlyClk:
+        effect->setParameterAutomated(param::kDlyClk, value);  // its echo sets the strips for the mode the effect kept
         c->update(context);
         break;
     case kTagNumStepper:
     case kTagDenStepper:
         corvane_.clearTempoShown();
-        if (effect->getParameter(kRptInf) == 0.0f) {
+        if (effect->getParameter(param::kRptInf) == 0.0f) {
             if (tag == kTagNumStepper)
                 corvane_.stepNumOrDecrease(value);
             else
@@ -206,7 +207,7 @@ void CorvaneEditor::valueChanged(guikit::CDrawContext* context, guikit::CControl
         dragStripChanged(context, c);
         break;
     default:
-        if (tag < kNumParams)
+        if (tag < param::kNumParams)
             effect->setParameterAutomated(tag, value);
         else
             effect->setParameter(tag, value);
@@ -216,15 +217,15 @@ void CorvaneEditor::valueChanged(guikit::CDrawContext* context, guikit::CControl
 }
 
 void CorvaneEditor::dragStripChanged(guikit::CDrawContext* context, guikit::CControl* strip) {
-    if (effect->getParameter(kRptInf) != 0.0f) {
+    if (effect->getParameter(param::kRptInf) != 0.0f) {
         strip->setValue(stripValue());  // refused while the loop is frozen
         return;
     }
     const float value = strip->getValue();
     float v = value * value;
-    if (effect->getParameter(kDlyClk) == 0.0f) {
+    if (effect->getParameter(param::kDlyClk) == 0.0f) {
         v = std::fmin(std::fmax(v, kDlyTimeMin), kDlyTimeMax);
-        effect->setParameterAutomated(kDlyTime, v);
+        effect->setParameterAutomated(param::kDlyTime, v);
     } else {
         corvane_.setTempoFromEditor(v);
     }
@@ -249,7 +250,7 @@ float CorvaneEditor::getStep(int stepper) {
 
 void CorvaneEditor::updateDelayDisplay() {
     PanelUse use(*this);
-    if (effect->getParameter(kDlyClk) != 0.0f && !corvane_.tempoShown()) return;
+    if (effect->getParameter(param::kDlyClk) != 0.0f && !corvane_.tempoShown()) return;
     const int n = corvane_.getDisplayDelay(false);
     shownNumber = n;
     int r = n;
@@ -273,12 +274,12 @@ void CorvaneEditor::updateRatioDisplay() {
     PanelUse use(*this);
     // The ratio belongs to clock mode: in delay mode the digits show the delay
     // whatever asks for the ratio (a change of Num, Den or the program).
-    if (corvane_.tempoShown() || effect->getParameter(kDlyClk) == 0.0f) {
+    if (corvane_.tempoShown() || effect->getParameter(param::kDlyClk) == 0.0f) {
         updateDelayDisplay();
         return;
     }
-    float num = effect->getParameter(kNumeratorValue);
-    float den = effect->getParameter(kDenominatorValue);
+    float num = effect->getParameter(param::kNumeratorValue);
+    float den = effect->getParameter(param::kDenominatorValue);
     float tens = std::floor(den / 10.0f);
     if (corvane_.delayClamped() && blinkBlank) {
         num = kDark;
@@ -294,7 +295,8 @@ void CorvaneEditor::updateRatioDisplay() {
 void CorvaneEditor::updateModeLamps() {
     PanelUse use(*this);
     const float clock = corvane_.getClockLed() ? 1.0f : 0.0f;
-    echo(kTagLamps, (4.0f * clock + 2.0f * effect->getParameter(kRptInf) + effect->getParameter(kHiCut)) / 7.0f);
+    echo(kTagLamps,
+         (4.0f * clock + 2.0f * effect->getParameter(param::kRptInf) + effect->getParameter(param::kHiCut)) / 7.0f);
 }
 
 void CorvaneEditor::setMeterLevel(float level) {
@@ -311,7 +313,8 @@ void CorvaneEditor::setMeterLevel(float level) {
 void CorvaneEditor::idle() {
     const std::uint32_t now = tickCount();
     // The clamp blink belongs to the ratio digits: in delay mode they show the delay.
-    if (effect->getParameter(kDlyClk) != 0.0f && corvane_.delayClamped() && std::int32_t(now - blinkSince.load()) >= 500) {
+    if (effect->getParameter(param::kDlyClk) != 0.0f && corvane_.delayClamped() &&
+        std::int32_t(now - blinkSince.load()) >= 500) {
         blinkSince = now;
         blinkBlank = !blinkBlank;
         updateRatioDisplay();

@@ -22,13 +22,13 @@ CorvaneEngine::CorvaneEngine(EngineHost& host) : host_(host) {
     path_.compressor.prepare(5, 4);
     allocateDisplayRings(1024);
     // The delay time before program 0 is applied.
-    stored_[kDlyTime] = delayTimeValue(delayMs_.load(std::memory_order_relaxed));
+    stored_[param::kDlyTime] = delayTimeValue(delayMs_.load(std::memory_order_relaxed));
 }
 
 void CorvaneEngine::initialise() {
     programs_ = factoryPrograms();
     currentProgram_ = 0;
-    for (int i = 0; i < kNumParams; ++i) setParameter(i, programs_[0].values[i]);
+    for (int i = 0; i < param::kNumParams; ++i) setParameter(i, programs_[0].values[i]);
     applyPendingLoopSwitch();
     seatDelay();
     delayChanged_.store(false, std::memory_order_relaxed);
@@ -93,7 +93,7 @@ void CorvaneEngine::prepare(float sampleRate, long displayLatency) {
 void CorvaneEngine::reset() {
     resetState();
     host_.meterLevelReset();
-    setParameter(kRptInf, 0.0f);
+    setParameter(param::kRptInf, 0.0f);
     applyPendingLoopSwitch();
 }
 
@@ -123,12 +123,12 @@ void CorvaneEngine::setProgram(int program) {
     tempoShown_.store(false, std::memory_order_relaxed);
     delayChanged_.store(false, std::memory_order_relaxed);
     CorvaneProgram& outgoing = programs_[currentProgram_];
-    for (int i = 0; i < kNumParams; ++i) outgoing.values[i] = getParameter(i);
-    outgoing.values[kRptInf] = 0.0f;
+    for (int i = 0; i < param::kNumParams; ++i) outgoing.values[i] = getParameter(i);
+    outgoing.values[param::kRptInf] = 0.0f;
     // ManVCO is applied before Depth: compute it without the old depth.
-    stored_[kDepth].store(0.0f, std::memory_order_relaxed);
+    stored_[param::kDepth].store(0.0f, std::memory_order_relaxed);
     currentProgram_ = program;
-    for (int i = 0; i < kNumParams; ++i) setParameter(i, programs_[program].values[i]);
+    for (int i = 0; i < param::kNumParams; ++i) setParameter(i, programs_[program].values[i]);
     host_.delayStripsChanged();
 }
 

@@ -76,7 +76,7 @@ public:
     void reset();
 
     // Parameters, from either thread: normalised values 0..1, indices of
-    // kParameters (and the read-only ExtraParameterIndex values for
+    // kParameters (and the read-only param::ExtraIndex values for
     // getParameter). Names, labels and kinds are in kParameters.
     void setParameter(int index, float value);
     // setParameter, then EngineHost::automate.
@@ -184,7 +184,7 @@ private:
     EngineHost& host_;
 
     // --- Control state, written by the control operations.
-    std::atomic<float> stored_[kNumParams]{};
+    std::atomic<float> stored_[param::kNumParams]{};
     std::atomic<float> inputGainTarget_{0.0f}, outputGainTarget_{0.0f}, mixTarget_{0.0f}, feedbackTarget_{0.0f},
         depthTarget_{0.0f};
     std::atomic<int> delayMs_{2000};

@@ -230,7 +230,7 @@ ClockIndicator CorvaneEngine::followHostTime(int frames) {
         const float tempo = std::clamp(static_cast<float>(hostValue), 40.0f, 400.0f);
         if (tempo != tempo_.load(kRelaxed)) {
             tempo_.store(tempo, kRelaxed);
-            if (stored_[kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
+            if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
         }
     }
     const float tempo = tempo_.load(kRelaxed);
@@ -273,7 +273,7 @@ CorvaneEngine::BlockControls CorvaneEngine::readBlockControls(const PathState& s
     c.lfoWeight = lfoWeight_.load(kRelaxed);
     c.envWeight = envWeight_.load(kRelaxed);
     c.phaseStep = phaseStep_.load(kRelaxed);
-    c.delayInvert = stored_[kDlyInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
+    c.delayInvert = stored_[param::kDlyInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
     c.modulated = st.depth.value != 0.0f || st.depth.step != 0.0f;
     c.envelopeActive = c.modulated && c.envWeight != 0.0f;
     c.lfoActive = c.modulated && c.lfoWeight != 0.0f;
@@ -286,5 +286,5 @@ void CorvaneEngine::finishBlock(DeferredChanges deferred) {
     lfoDisplayPhase_.store(lfoRing_[path_.lfoDisplay.position], kRelaxed);
     if (deferred.reseatDelay && delayChanged_.exchange(false, kAcquire)) seatDelay();
     if (deferred.flipFeedback && feedbackPolarityPending_.exchange(false, kAcquire))
-        path_.feedbackPath.polarity = stored_[kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
+        path_.feedbackPath.polarity = stored_[param::kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
 }

@@ -6,7 +6,7 @@ namespace {
 
 struct FactoryRow {
     const char* name;
-    float values[kNumParams];
+    float values[param::kNumParams];
 };
 
 // Decimal constants are written as float literals (the float nearest the
@@ -44,7 +44,7 @@ ProgramBank factoryPrograms() {
     ProgramBank bank{};
     for (int p = 0; p < kNumPrograms; ++p) {
         std::strncpy(bank[p].name, kFactoryTable[p].name, sizeof bank[p].name - 1);
-        for (int i = 0; i < kNumParams; ++i) bank[p].values[i] = kFactoryTable[p].values[i];
+        for (int i = 0; i < param::kNumParams; ++i) bank[p].values[i] = kFactoryTable[p].values[i];
     }
     return bank;
 }

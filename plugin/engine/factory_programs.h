@@ -7,7 +7,7 @@
 #include "plugin/engine/parameters.h"
 
 struct CorvaneProgram {
-    float values[kNumParams];
+    float values[param::kNumParams];
     char name[24];
 };
 

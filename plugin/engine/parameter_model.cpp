@@ -13,7 +13,7 @@ bool isSwitchValue(float v) { return v == 0.0f || v == 1.0f; }
 // Normalised values outside 0..1 are limited to it: far outside, the speed
 // terms could stop the tape transport.
 float limitNormalised(int index, float v) {
-    if (!isParameter(index) || isSwitch(index) || index == kDlyTime) return v;
+    if (!isParameter(index) || isSwitch(index) || index == param::kDlyTime) return v;
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
 
@@ -30,67 +30,67 @@ void CorvaneEngine::setParameter(int index, float value) {
     if (std::isfinite(value)) {
         const float v = limitNormalised(index, value);
         switch (index) {
-        case kInput:
-            stored_[kInput].store(v, kRelaxed);
+        case param::kInput:
+            stored_[param::kInput].store(v, kRelaxed);
             inputGainTarget_.store(v * v * 4.0f, kRelaxed);
             break;
-        case kOutput:
-            stored_[kOutput].store(v, kRelaxed);
+        case param::kOutput:
+            stored_[param::kOutput].store(v, kRelaxed);
             outputGainTarget_.store(v * v * 4.0f, kRelaxed);
             break;
-        case kMix:
-            stored_[kMix].store(v, kRelaxed);
+        case param::kMix:
+            stored_[param::kMix].store(v, kRelaxed);
             mixTarget_.store(v, kRelaxed);
             break;
-        case kDlyTime:
+        case param::kDlyTime:
             setDelayTime(value);  // passes the clamped value on to the editor
             return;
-        case kDlyx2:
+        case param::kDlyx2:
             setDoubleSpeed(v);
             break;
-        case kDlyInv:
+        case param::kDlyInv:
             if (isSwitchValue(v)) {
-                stored_[kDlyInv].store(v, kRelaxed);
+                stored_[param::kDlyInv].store(v, kRelaxed);
                 delayPolarityPending_[0].store(true, kRelaxed);
                 delayPolarityPending_[1].store(true, kRelaxed);
             }
             break;
-        case kFbck:
-            stored_[kFbck].store(v, kRelaxed);
+        case param::kFbck:
+            stored_[param::kFbck].store(v, kRelaxed);
             feedbackTarget_.store(v, kRelaxed);
             break;
-        case kHiCut:
+        case param::kHiCut:
             if (isSwitchValue(v)) {
-                stored_[kHiCut].store(v, kRelaxed);
+                stored_[param::kHiCut].store(v, kRelaxed);
                 hiCut_.store(v == 1.0f, kRelaxed);
             }
             break;
-        case kFbInv:
+        case param::kFbInv:
             if (isSwitchValue(v)) {
-                stored_[kFbInv].store(v, kRelaxed);
+                stored_[param::kFbInv].store(v, kRelaxed);
                 feedbackPolarityPending_.store(true, std::memory_order_release);
             }
             break;
-        case kManVCO:
+        case param::kManVCO:
             setManualSpeed(v);
             break;
-        case kDepth:
-            stored_[kDepth].store(v, kRelaxed);
+        case param::kDepth:
+            stored_[param::kDepth].store(v, kRelaxed);
             depthTarget_.store(v, kRelaxed);
-            setManualSpeed(stored_[kManVCO].load(kRelaxed));
+            setManualSpeed(stored_[param::kManVCO].load(kRelaxed));
             break;
-        case kWaveform:
+        case param::kWaveform:
             setWaveform(v);
             break;
-        case kRate:
+        case param::kRate:
             setRate(v);
             break;
-        case kRptInf:
+        case param::kRptInf:
             if (isSwitchValue(v)) {
-                stored_[kRptInf].store(v, kRelaxed);
+                stored_[param::kRptInf].store(v, kRelaxed);
                 if (v == 1.0f) {
                     loopRequested_.store(true, kRelaxed);
-                    loopArmed_.store(stored_[kDlyClk].load(kRelaxed) == 0.0f, kRelaxed);
+                    loopArmed_.store(stored_[param::kDlyClk].load(kRelaxed) == 0.0f, kRelaxed);
                 } else {
                     loopRequested_.store(false, kRelaxed);
                     loopArmed_.store(false, kRelaxed);
@@ -98,19 +98,19 @@ void CorvaneEngine::setParameter(int index, float value) {
                 loopSwitch_.store(v == 1.0f ? kLoopSwitchOn : kLoopSwitchOff, std::memory_order_release);
             }
             break;
-        case kPower:
+        case param::kPower:
             if (isSwitchValue(v)) {
-                stored_[kPower].store(v, kRelaxed);
+                stored_[param::kPower].store(v, kRelaxed);
                 power_.store(v == 1.0f, kRelaxed);
             }
             break;
-        case kDlyClk:
+        case param::kDlyClk:
             setClockMode(v);
             break;
-        case kNum:
+        case param::kNum:
             setNumerator(v);
             break;
-        case kDen:
+        case param::kDen:
             setDenominator(v);
             break;
         default:
@@ -133,12 +133,12 @@ void CorvaneEngine::setDelayTime(float v) {
         delayClamped_.store(false, kRelaxed);
     }
     if (!midiFineMode_.load(kRelaxed)) fineBase_.store(v, kRelaxed);
-    if (!loopArmed_.load(kRelaxed) && v != stored_[kDlyTime].load(kRelaxed)) {
-        stored_[kDlyTime].store(v, kRelaxed);
+    if (!loopArmed_.load(kRelaxed) && v != stored_[param::kDlyTime].load(kRelaxed)) {
+        stored_[param::kDlyTime].store(v, kRelaxed);
         delayMs_.store(delayTimeMs(v), kRelaxed);
         delayChanged_.store(true, std::memory_order_release);
     }
-    host_.parameterChanged(kDlyTime, v);
+    host_.parameterChanged(param::kDlyTime, v);
 }
 
 float CorvaneEngine::antiAliasCutoff(bool doubled, int rateThreshold) const {
@@ -147,8 +147,8 @@ float CorvaneEngine::antiAliasCutoff(bool doubled, int rateThreshold) const {
 }
 
 void CorvaneEngine::setDoubleSpeed(float v) {
-    if (isSwitchValue(v)) stored_[kDlyx2].store(v, kRelaxed);
-    const bool doubled = stored_[kDlyx2].load(kRelaxed) != 0.0f;
+    if (isSwitchValue(v)) stored_[param::kDlyx2].store(v, kRelaxed);
+    const bool doubled = stored_[param::kDlyx2].load(kRelaxed) != 0.0f;
     const float factor = doubled ? 2.0f : 1.0f;
     tapeFactor_.store(factor, kRelaxed);
     // The filter is redesigned by the audio path before its next sample.
@@ -158,14 +158,14 @@ void CorvaneEngine::setDoubleSpeed(float v) {
 }
 
 void CorvaneEngine::setManualSpeed(float v) {
-    stored_[kManVCO].store(v, kRelaxed);
-    const float s0 = (1.0f - stored_[kDepth].load(kRelaxed)) * (v - 0.5f) + 1.0f;
+    stored_[param::kManVCO].store(v, kRelaxed);
+    const float s0 = (1.0f - stored_[param::kDepth].load(kRelaxed)) * (v - 0.5f) + 1.0f;
     baseSpeed_.store(s0, kRelaxed);
     speed_.store(s0 * tapeFactor_.load(kRelaxed), kRelaxed);
 }
 
 void CorvaneEngine::setWaveform(float v) {
-    stored_[kWaveform].store(v, kRelaxed);
+    stored_[param::kWaveform].store(v, kRelaxed);
     const float lfoWeight = std::fabs(v - 0.5f);
     lfoWeight_.store(lfoWeight, kRelaxed);
     envWeight_.store(1.0f - 2.0f * lfoWeight, kRelaxed);
@@ -173,7 +173,7 @@ void CorvaneEngine::setWaveform(float v) {
 }
 
 void CorvaneEngine::setRate(float v) {
-    stored_[kRate].store(v, kRelaxed);
+    stored_[param::kRate].store(v, kRelaxed);
     lfoFrequency_.store(static_cast<float>(std::pow(100.0, static_cast<double>(v))) * 0.1f, kRelaxed);
     recomputePhaseStep();
 }
@@ -185,8 +185,8 @@ void CorvaneEngine::recomputePhaseStep() {
 
 void CorvaneEngine::setClockMode(float v) {
     const int selector = host_.takeModeSwitchModifier();
-    if (isSwitchValue(v)) stored_[kDlyClk].store(v, kRelaxed);
-    if (stored_[kDlyClk].load(kRelaxed) == 0.0f) {
+    if (isSwitchValue(v)) stored_[param::kDlyClk].store(v, kRelaxed);
+    if (stored_[param::kDlyClk].load(kRelaxed) == 0.0f) {
         if (v == 0.0f) {
             tempoShown_.store(false, kRelaxed);
             delayChanged_.store(true, std::memory_order_release);
@@ -195,36 +195,36 @@ void CorvaneEngine::setClockMode(float v) {
     }
     tempoShown_.store(false, kRelaxed);
     searchClockRatio(selector);
-    setParameter(kNum, choiceValue(kNum, numIndex_.load(kRelaxed)));
-    setParameter(kDen, choiceValue(kDen, denIndex_.load(kRelaxed)));
+    setParameter(param::kNum, choiceValue(param::kNum, numIndex_.load(kRelaxed)));
+    setParameter(param::kDen, choiceValue(param::kDen, denIndex_.load(kRelaxed)));
 }
 
 void CorvaneEngine::setNumerator(float v) {
-    stored_[kNum].store(v, kRelaxed);
+    stored_[param::kNum].store(v, kRelaxed);
     // Limited so that no value reads past the ratio table.
-    numIndex_.store(choiceOf(kNum, v), kRelaxed);
-    if (stored_[kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
+    numIndex_.store(choiceOf(param::kNum, v), kRelaxed);
+    if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
 }
 
 void CorvaneEngine::setDenominator(float v) {
-    stored_[kDen].store(v, kRelaxed);
-    denIndex_.store(choiceOf(kDen, v), kRelaxed);
-    if (stored_[kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
+    stored_[param::kDen].store(v, kRelaxed);
+    denIndex_.store(choiceOf(param::kDen, v), kRelaxed);
+    if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
 }
 
 float CorvaneEngine::getParameter(int index) const {
     if (isParameter(index)) {
-        if (index == kDlyTime) return delayTimeValue(delayMs_.load(kRelaxed));
+        if (index == param::kDlyTime) return delayTimeValue(delayMs_.load(kRelaxed));
         return stored_[index].load(kRelaxed);
     }
     switch (index) {
-    case kNumeratorValue:
+    case param::kNumeratorValue:
         return kNumerators[numIndex_.load(kRelaxed)];
-    case kDenominatorValue:
+    case param::kDenominatorValue:
         return kDenominators[denIndex_.load(kRelaxed)];
-    case kLastNumStep:
+    case param::kLastNumStep:
         return lastNumStep_.load(kRelaxed);
-    case kLastDenStep:
+    case param::kLastDenStep:
         return lastDenStep_.load(kRelaxed);
     default:
         return 0.0f;
@@ -235,15 +235,15 @@ float CorvaneEngine::getParameter(int index) const {
 // the engine made of it.
 float CorvaneEngine::displayedValue(int index) const {
     switch (index) {
-    case kDlyTime:
+    case param::kDlyTime:
         return static_cast<float>(delayMs_.load(kRelaxed));
-    case kHiCut:
+    case param::kHiCut:
         return hiCut_.load(kRelaxed) ? 1.0f : 0.0f;
-    case kRate:
+    case param::kRate:
         return lfoFrequency_.load(kRelaxed);
-    case kNum:
+    case param::kNum:
         return kNumerators[numIndex_.load(kRelaxed)];
-    case kDen:
+    case param::kDen:
         return kDenominators[denIndex_.load(kRelaxed)];
     default:
         return stored_[index].load(kRelaxed);
@@ -266,7 +266,7 @@ void CorvaneEngine::midiControlChange(unsigned char status, unsigned char contro
         setParameterAutomated(controller - 102, x);
     } else if (controller == 106) {
         midiFineMode_.store(true, kRelaxed);
-        setParameterAutomated(kDlyTime, (x - 0.5f) / 127.0f + fineBase_.load(kRelaxed));
+        setParameterAutomated(param::kDlyTime, (x - 0.5f) / 127.0f + fineBase_.load(kRelaxed));
     } else if (controller >= 107 && controller <= 118) {
         setParameterAutomated(controller - 103, x);
     }

@@ -8,7 +8,10 @@
 
 #include "plugin/engine/text_format.h"
 
-enum ParameterIndex {
+namespace param {
+
+// A parameter's index: the host's parameter number and the row of kParameters.
+enum Index : int {
     kInput,
     kOutput,
     kMix,
@@ -31,12 +34,14 @@ enum ParameterIndex {
 };
 
 // Read-only indices answered by getParameter for the editor.
-enum ExtraParameterIndex {
+enum ExtraIndex : int {
     kNumeratorValue = 19,
     kDenominatorValue = 20,
     kLastNumStep = 21,
     kLastDenStep = 22,
 };
+
+}  // namespace param
 
 constexpr int kNumPrograms = 16;
 
@@ -82,7 +87,7 @@ struct ParameterSpec {
     textformat::Formatter format;
 };
 
-inline constexpr std::array<ParameterSpec, kNumParams> kParameters = {{
+inline constexpr std::array<ParameterSpec, param::kNumParams> kParameters = {{
     {"Input", "dB", ParameterKind::Continuous, 0, 0.5f, textformat::gainText},
     {"Output", "dB", ParameterKind::Continuous, 0, 0.5f, textformat::gainText},
     {"Mix", "%", ParameterKind::Continuous, 0, 0.5f, textformat::mixText},
@@ -103,7 +108,7 @@ inline constexpr std::array<ParameterSpec, kNumParams> kParameters = {{
     {"Den", nullptr, ParameterKind::Index, kDenominatorCount, 0.0f, textformat::wholeNumberText},
 }};
 
-constexpr bool isParameter(int index) { return index >= 0 && index < kNumParams; }
+constexpr bool isParameter(int index) { return index >= 0 && index < param::kNumParams; }
 
 constexpr bool isSwitch(int index) {
     return isParameter(index) && kParameters[index].kind == ParameterKind::Switch;

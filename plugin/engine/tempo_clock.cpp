@@ -17,7 +17,7 @@ float CorvaneEngine::clockDelay(int numIndex, int denIndex) const {
 
 void CorvaneEngine::computeClockDelay() {
     const float t = clockDelay(numIndex_.load(kRelaxed), denIndex_.load(kRelaxed));
-    setParameter(kDlyTime, delayTimeValue(t));
+    setParameter(param::kDlyTime, delayTimeValue(t));
     host_.ratioDisplayChanged();
 }
 
@@ -70,16 +70,16 @@ void CorvaneEngine::stepDelay(int delta, float x) {
     if (x == 0.0f) return;
     const int delay = std::clamp(delayMs_.load(kRelaxed) + delta, 0, kMaxDelayMs);
     delayMs_.store(delay, kRelaxed);
-    setParameter(kDlyTime, delayTimeValue(delay));
+    setParameter(param::kDlyTime, delayTimeValue(delay));
     host_.delayStripsChanged();
 }
 
 void CorvaneEngine::stepNumOrDecrease(float x) {
     lastNumStep_.store(x, kRelaxed);
     const int step = host_.stepperStep(0);
-    if (stored_[kDlyClk].load(kRelaxed) != 0.0f) {
+    if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) {
         stepClockIndex(numIndex_, kNumeratorCount, step, x);
-        setParameterAutomated(kNum, choiceValue(kNum, numIndex_.load(kRelaxed)));
+        setParameterAutomated(param::kNum, choiceValue(param::kNum, numIndex_.load(kRelaxed)));
     } else {
         stepDelay(-step, x);
     }
@@ -88,9 +88,9 @@ void CorvaneEngine::stepNumOrDecrease(float x) {
 void CorvaneEngine::stepDenOrIncrease(float x) {
     lastDenStep_.store(x, kRelaxed);
     const int step = host_.stepperStep(1);
-    if (stored_[kDlyClk].load(kRelaxed) != 0.0f) {
+    if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) {
         stepClockIndex(denIndex_, kDenominatorCount, step, x);
-        setParameterAutomated(kDen, choiceValue(kDen, denIndex_.load(kRelaxed)));
+        setParameterAutomated(param::kDen, choiceValue(param::kDen, denIndex_.load(kRelaxed)));
     } else {
         stepDelay(step, x);
     }
@@ -98,7 +98,7 @@ void CorvaneEngine::stepDenOrIncrease(float x) {
 
 int CorvaneEngine::getDisplayDelay(bool raw) const {
     if (tempoShown_.load(kRelaxed)) return static_cast<int>(tempo_.load(kRelaxed));
-    if (raw) return static_cast<int>(stored_[kDlyTime].load(kRelaxed) * 3200.0f);
+    if (raw) return static_cast<int>(stored_[param::kDlyTime].load(kRelaxed) * 3200.0f);
     return static_cast<int>(static_cast<float>(delayMs_.load(kRelaxed)) * speed_.load(kRelaxed));
 }
 

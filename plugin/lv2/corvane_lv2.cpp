@@ -38,7 +38,7 @@ void CorvaneLv2::deactivate() { engine_.reset(); }
 // (a preset, a restored session) to a new effect; later runs pass on the
 // ports that changed.
 void CorvaneLv2::applyChangedPorts() {
-    for (int i = 0; i < kNumParams; ++i) {
+    for (int i = 0; i < param::kNumParams; ++i) {
         if (!parameterPorts_[i]) continue;
         const float value = *parameterPorts_[i];
         // Compared bit for bit: a NaN on the port is passed on once, like any

@@ -49,8 +49,8 @@ private:
 
     const float* audioIn_[2] = {nullptr, nullptr};
     float* audioOut_[2] = {nullptr, nullptr};
-    const float* parameterPorts_[kNumParams] = {};
-    float applied_[kNumParams] = {};  // the port values last passed on
+    const float* parameterPorts_[param::kNumParams] = {};
+    float applied_[param::kNumParams] = {};  // the port values last passed on
     bool firstRun_ = true;
     const LV2_Atom_Sequence* eventsIn_ = nullptr;
     float* displays_[kPortCount - kLevelOut] = {};

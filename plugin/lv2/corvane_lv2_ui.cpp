@@ -11,7 +11,7 @@ namespace corvanelv2 {
 
 CorvaneLv2Ui::CorvaneLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_URID_Map* map)
     : write_(write), controller_(controller), clockTempo_(mirror_.clockTempo()) {
-    for (int i = 0; i < kNumParams; ++i) known_[i] = portFromNormalised(i, mirror_.getParameter(i));
+    for (int i = 0; i < param::kNumParams; ++i) known_[i] = portFromNormalised(i, mirror_.getParameter(i));
     if (map && map->map) {
         eventTransfer_ = map->map(map->handle, LV2_ATOM__eventTransfer);
         editorTempo_ = map->map(map->handle, kEditorTempoUri);
@@ -51,8 +51,8 @@ void CorvaneLv2Ui::portEvent(std::uint32_t port, float value) {
 // The delay time is left alone in clock mode: the instance computes it from
 // the same ratio and tempo.
 void CorvaneLv2Ui::sendChangedParameters() {
-    for (int i = 0; i < kNumParams; ++i) {
-        if (i == kDlyTime && mirror_.getParameter(kDlyClk) != 0.0f) continue;
+    for (int i = 0; i < param::kNumParams; ++i) {
+        if (i == param::kDlyTime && mirror_.getParameter(param::kDlyClk) != 0.0f) continue;
         const float value = portFromNormalised(i, mirror_.getParameter(i));
         if (std::memcmp(&value, &known_[i], sizeof value) == 0) continue;
         known_[i] = value;

@@ -27,7 +27,7 @@ enum PortIndex {
     kAudioOutLeft,
     kAudioOutRight,
     kFirstParameterPort,  // parameter i is port kFirstParameterPort + i
-    kEventsIn = kFirstParameterPort + kNumParams,
+    kEventsIn = kFirstParameterPort + param::kNumParams,
     // Displays for a user interface kept apart from the instance.
     kLevelOut,
     kOscillatorOut,
@@ -41,9 +41,10 @@ constexpr int parameterPort(int parameter) { return kFirstParameterPort + parame
 
 // Stable port symbols: saved sessions refer to the ports by them.
 constexpr const char* kAudioSymbols[4] = {"in_l", "in_r", "out_l", "out_r"};
-constexpr const char* kParameterSymbols[kNumParams] = {
-    "input",  "output", "mix",      "delay_time", "double_speed", "delay_invert", "feedback", "hi_cut", "feedback_invert",
-    "manual_speed", "depth", "waveform", "rate", "repeat_infinite", "power", "clock_mode", "numerator", "denominator"};
+constexpr const char* kParameterSymbols[param::kNumParams] = {
+    "input",  "output",          "mix",          "delay_time", "double_speed", "delay_invert", "feedback",
+    "hi_cut", "feedback_invert", "manual_speed", "depth",      "waveform",     "rate",         "repeat_infinite",
+    "power",  "clock_mode",      "numerator",    "denominator"};
 constexpr const char* kEventsSymbol = "events";
 constexpr const char* kDisplaySymbols[kPortCount - kLevelOut] = {"level", "oscillator", "clock_pulse", "delay_readout",
                                                                   "tempo"};
@@ -60,9 +61,12 @@ enum class PortUnit {
 constexpr PortUnit portUnit(int parameter) {
     if (isSwitch(parameter)) return PortUnit::Toggle;
     switch (parameter) {
-    case kDlyTime: return PortUnit::Milliseconds;
-    case kNum: return PortUnit::Numerator;
-    case kDen: return PortUnit::Denominator;
+    case param::kDlyTime:
+        return PortUnit::Milliseconds;
+    case param::kNum:
+        return PortUnit::Numerator;
+    case param::kDen:
+        return PortUnit::Denominator;
     default: return PortUnit::Normalised;
     }
 }

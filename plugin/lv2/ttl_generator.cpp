@@ -167,7 +167,7 @@ void writeDescription(std::ostream& out) {
         writeAudioPort(out, i, i < 2);
         out << " ,\n";
     }
-    for (int p = 0; p < kNumParams; ++p) {
+    for (int p = 0; p < param::kNumParams; ++p) {
         writeParameterPort(out, p, programs[0]);
         out << " ,\n";
     }
@@ -201,7 +201,7 @@ void writePresets(std::ostream& out) {
     for (int p = 0; p < kNumPrograms; ++p) {
         out << presetUri(p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << kPluginUri << "> ;\n"
             << "    rdfs:label " << quoted(programs[p].name) << " ;\n    lv2:port";
-        for (int i = 0; i < kNumParams; ++i)
+        for (int i = 0; i < param::kNumParams; ++i)
             out << (i ? " ,\n" : "\n") << "        [ lv2:symbol \"" << kParameterSymbols[i] << "\" ; pset:value "
                 << number(portFromNormalised(i, programs[p].values[i])) << " ]";
         out << " .\n\n";

@@ -14,7 +14,7 @@ constexpr const char* kVendorString = "www.pellion.example";
 }  // namespace
 
 CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
-    : vstbase::AudioEffectX(audioMaster, kNumPrograms, kNumParams), engine_(*this) {
+    : vstbase::AudioEffectX(audioMaster, kNumPrograms, param::kNumParams), engine_(*this) {
     setNumInputs(2);
     setNumOutputs(2);
     setUniqueID(vst2::fourCharCode("RX58"));

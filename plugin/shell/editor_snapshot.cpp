@@ -21,6 +21,6 @@ guikit::PixelBuffer renderEditorOf(vst2::AEffect& loaded) {
     CorvaneEffect shown(nullptr);
     const auto program = loaded.dispatcher(&loaded, vst2::effGetProgram, 0, 0, nullptr, 0.0f);
     if (program >= 0 && program < kNumPrograms) shown.setProgram(vst2::Int32(program));
-    for (int i = 0; i < kNumParams; ++i) shown.setParameter(i, loaded.getParameter(&loaded, i));
+    for (int i = 0; i < param::kNumParams; ++i) shown.setParameter(i, loaded.getParameter(&loaded, i));
     return renderEditor(shown);
 }

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(ParameterConformance, SweepEveryParameterWithItsTexts) {
-    for (int index = 0; index < kNumParams; ++index) {
+    for (int index = 0; index < param::kNumParams; ++index) {
         setProgram(index % 16);
         for (int step = 0; step <= 100; ++step) {
             host.setParameter(index, static_cast<float>(step) / 100.0f);
@@ -99,7 +99,7 @@ TEST_F(ParameterConformance, RandomAndHostileValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int index = 0; index < kNumParams; ++index) {
+    for (int index = 0; index < param::kNumParams; ++index) {
         std::vector<float> values;
         for (int i = 0; i < 5; ++i) values.push_back(unit(random));
         values.insert(values.end(), {nan, inf, -inf, -1.0f, 2.0f});
@@ -146,7 +146,7 @@ TEST_F(ParameterConformance, AutomationOnSubBlocksReachesEachValueAtTheSubBlockE
 TEST_F(ParameterConformance, EveryParameterAutomatedOnSubBlocks) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int sub = 0; sub < 2000; ++sub) {
-        for (int index = 0; index < kNumParams; ++index) {
+        for (int index = 0; index < param::kNumParams; ++index) {
             if (index == 13 && sub % 50 != 0) continue;  // the loop freeze now and then
             const float v = isSwitch(index) ? static_cast<float>(random() % 2) : unit(random);
             host.setParameter(index, v);

@@ -13,7 +13,7 @@ using namespace vst2;
 
 namespace {
 
-using Values = std::array<float, kNumParams>;
+using Values = std::array<float, param::kNumParams>;
 
 // getParameter(kDlyTime) in clock mode at 120 BPM: Num/Den of a whole note
 // in whole milliseconds (at most 3200), read back as the centre of its step.
@@ -54,7 +54,7 @@ protected:
 
     static Values live(hostkit::Host& h) {
         Values v;
-        for (int i = 0; i < kNumParams; ++i) v[i] = h.getParameter(i);
+        for (int i = 0; i < param::kNumParams; ++i) v[i] = h.getParameter(i);
         return v;
     }
 
@@ -72,21 +72,22 @@ protected:
         Record& outgoing = records[current];
         outgoing.factory = -1;
         outgoing.values = before;
-        outgoing.values[kRptInf] = 0.0f;
+        outgoing.values[param::kRptInf] = 0.0f;
         current = p;
         Values expected = expectedAfterSwitch(records[p]);
         // With the loop frozen, the incoming delay time is refused until
         // the record switches the loop off, unless its clock sets it later.
-        if (loopArmed && expected[kDlyClk] == 0.0f) expected[kDlyTime] = before[kDlyTime];
+        if (loopArmed && expected[param::kDlyClk] == 0.0f) expected[param::kDlyTime] = before[param::kDlyTime];
         // In clock mode the record's ratio sets the delay, whatever it held.
-        if (expected[kDlyClk] == 1.0f) expected[kDlyTime] = clockDelayTime(expected[kNum], expected[kDen]);
+        if (expected[param::kDlyClk] == 1.0f)
+            expected[param::kDlyTime] = clockDelayTime(expected[param::kNum], expected[param::kDen]);
         loopArmed = false;
         ASSERT_EQ(live(host), expected) << "after switching to " << p;
     }
 
     void setParameter(int index, float value) {
-        if (index == kRptInf && value == 1.0f) loopArmed = host.getParameter(kDlyClk) == 0.0f;
-        if (index == kRptInf && value == 0.0f) loopArmed = false;
+        if (index == param::kRptInf && value == 1.0f) loopArmed = host.getParameter(param::kDlyClk) == 0.0f;
+        if (index == param::kRptInf && value == 0.0f) loopArmed = false;
         host.setParameter(index, value);
     }
 
@@ -149,7 +150,7 @@ TEST_F(ProgramConformance, ThousandRandomOperationsReadBackAsStored) {
             break;
         case 1:
         case 2:
-            setParameter(static_cast<int>(random() % kNumParams), randomValue(random));
+            setParameter(static_cast<int>(random() % param::kNumParams), randomValue(random));
             break;
         case 3:
             setName(randomName(random));
@@ -170,7 +171,7 @@ TEST_F(ProgramConformance, EditedProgramsReadBackAfterSwitches) {
         switchTo(p);
         setParameter(2, static_cast<float>(p) / 16.0f);
         setParameter(6, 1.0f - static_cast<float>(p) / 16.0f);
-        setParameter(kDlyTime, delayTimeValue(p * 100));
+        setParameter(param::kDlyTime, delayTimeValue(p * 100));
         setParameter(7, static_cast<float>(p % 2));
     }
     for (int round = 0; round < 2; ++round)

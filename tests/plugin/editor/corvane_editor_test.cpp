@@ -51,15 +51,15 @@ TEST_F(PanelTest, ViewsAreCreatedInLayoutOrderWithTheirRectangles) {
 
 TEST_F(PanelTest, OpenTakesTheEffectsCurrentState) {
     editor->close();
-    effect->setParameter(kInput, 0.25f);
-    effect->setParameter(kPower, 0.0f);
-    effect->setParameter(kDlyTime, delayTimeValue(900));
-    EXPECT_EQ(editor->control(kInput), nullptr);  // closed: nothing to echo into
+    effect->setParameter(param::kInput, 0.25f);
+    effect->setParameter(param::kPower, 0.0f);
+    effect->setParameter(param::kDlyTime, delayTimeValue(900));
+    EXPECT_EQ(editor->control(param::kInput), nullptr);  // closed: nothing to echo into
     editor->open(nullptr);
-    EXPECT_EQ(control(kInput)->getValue(), 0.25f);
-    EXPECT_EQ(control(kInput)->getDefaultValue(), 0.5f);
-    EXPECT_EQ(control(kFbck)->getDefaultValue(), 0.0f);
-    EXPECT_EQ(control(kPower)->getValue(), 0.0f);
+    EXPECT_EQ(control(param::kInput)->getValue(), 0.25f);
+    EXPECT_EQ(control(param::kInput)->getDefaultValue(), 0.5f);
+    EXPECT_EQ(control(param::kFbck)->getDefaultValue(), 0.0f);
+    EXPECT_EQ(control(param::kPower)->getValue(), 0.0f);
     EXPECT_EQ(control(kTagBypassLamp)->getValue(), 1.0f);
     EXPECT_EQ(control(kTagDelayStrip)->getValue(), std::sqrt(delayTimeValue(900)));
     EXPECT_EQ(control(kTagTempoStrip)->getValue(), std::sqrt(delayTimeValue(900)));
@@ -73,10 +73,16 @@ TEST_F(PanelTest, ParameterEchoStoresValuesForTheNextIdle) {
         int tag;
         float shown;
     } cases[] = {
-        {kInput, 0.2f, kInput, 0.2f},      {kMix, 0.7f, kMix, 0.7f},       {kDlyx2, 1.0f, kDlyx2, 1.0f},
-        {kRate, 0.9f, kRate, 0.9f},        {kDlyClk, 1.0f, kDlyClk, 1.0f}, {kPower, 0.0f, kTagBypassLamp, 1.0f},
-        {kPower, 1.0f, kPower, 1.0f},      {kHiCut, 1.0f, kHiCut, 1.0f},   {kRptInf, 1.0f, kRptInf, 1.0f},
-        {kPower, 0.5f, kPower, 1.0f},  // refused by the effect: the button shows what it kept
+        {param::kInput, 0.2f, param::kInput, 0.2f},
+        {param::kMix, 0.7f, param::kMix, 0.7f},
+        {param::kDlyx2, 1.0f, param::kDlyx2, 1.0f},
+        {param::kRate, 0.9f, param::kRate, 0.9f},
+        {param::kDlyClk, 1.0f, param::kDlyClk, 1.0f},
+        {param::kPower, 0.0f, kTagBypassLamp, 1.0f},
+        {param::kPower, 1.0f, param::kPower, 1.0f},
+        {param::kHiCut, 1.0f, param::kHiCut, 1.0f},
+        {param::kRptInf, 1.0f, param::kRptInf, 1.0f},
+        {param::kPower, 0.5f, param::kPower, 1.0f},  // refused by the effect: the button shows what it kept
     };
     for (const auto& c : cases) {
         effect->setParameter(c.index, c.value);
@@ -90,31 +96,31 @@ TEST_F(PanelTest, ParameterEchoStoresValuesForTheNextIdle) {
 
 TEST_F(PanelTest, EchoNeverDrawsTheNextIdleDoes) {
     editor->idle();
-    effect->setParameter(kInput, effect->getParameter(kInput) > 0.5f ? 0.1f : 0.9f);
+    effect->setParameter(param::kInput, effect->getParameter(param::kInput) > 0.5f ? 0.1f : 0.9f);
     const PixelBuffer before = editor->getFrame()->pixels();
-    EXPECT_TRUE(control(kInput)->isDirty());
+    EXPECT_TRUE(control(param::kInput)->isDirty());
     EXPECT_EQ(editor->getFrame()->pixels().pixels, before.pixels);
     editor->idle();
-    EXPECT_FALSE(control(kInput)->isDirty());
+    EXPECT_FALSE(control(param::kInput)->isDirty());
     EXPECT_NE(editor->getFrame()->pixels().pixels, before.pixels);
 }
 
 TEST_F(PanelTest, ButtonsAndKnobsSendTheirValueAutomated) {
-    effect->setParameter(kHiCut, 0.0f);
-    effect->setParameter(kRptInf, 0.0f);
-    effect->setParameter(kPower, 1.0f);
+    effect->setParameter(param::kHiCut, 0.0f);
+    effect->setParameter(param::kRptInf, 0.0f);
+    effect->setParameter(param::kPower, 1.0f);
     calls.clear();
-    click(kPower);
-    EXPECT_EQ(automated(), (std::vector<Automation>{{kPower, 0.0f}}));
+    click(param::kPower);
+    EXPECT_EQ(automated(), (std::vector<Automation>{{param::kPower, 0.0f}}));
     EXPECT_EQ(control(kTagBypassLamp)->getValue(), 1.0f);  // lit by the effect's echo
     calls.clear();
-    click(kHiCut);
-    EXPECT_EQ(automated(), (std::vector<Automation>{{kHiCut, 1.0f}}));
+    click(param::kHiCut);
+    EXPECT_EQ(automated(), (std::vector<Automation>{{param::kHiCut, 1.0f}}));
     EXPECT_EQ(frameOf(kTagLamps), 1);
 }
 
 TEST_F(PanelTest, DragStripsSetTheDelayAndFollowEachOther) {
-    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyClk, 0.0f);
     const struct {
         int tag, other, dy;
         float delay;
@@ -126,23 +132,23 @@ TEST_F(PanelTest, DragStripsSetTheDelayAndFollowEachOther) {
         calls.clear();
         drag(c.tag, 0, c.dy, 3);
         ASSERT_FALSE(automated().empty());
-        EXPECT_EQ(automated().back(), (Automation{kDlyTime, c.delay}));
+        EXPECT_EQ(automated().back(), (Automation{param::kDlyTime, c.delay}));
         EXPECT_EQ(control(c.other)->getValue(), control(c.tag)->getValue());
         for (const Automation& a : automated()) {
             EXPECT_GE(a.value, kDlyTimeMin);
             EXPECT_LE(a.value, kDlyTimeMax);
         }
     }
-    effect->setParameter(kDlyTime, delayTimeValue(500));
+    effect->setParameter(param::kDlyTime, delayTimeValue(500));
     editor->updateDelayStrips();
     calls.clear();
     drag(kTagTempoStrip, 1, 0, 1);  // a small move: the square of the strip
     const float strip = control(kTagTempoStrip)->getValue();
-    EXPECT_EQ(automated().back(), (Automation{kDlyTime, strip * strip}));
+    EXPECT_EQ(automated().back(), (Automation{param::kDlyTime, strip * strip}));
 }
 
 TEST_F(PanelTest, DragStripsInClockModeSetTheTempo) {
-    effect->setParameter(kDlyClk, 1.0f);
+    effect->setParameter(param::kDlyClk, 1.0f);
     drag(kTagTempoStrip, 0, -2, 5);
     const float strip = control(kTagTempoStrip)->getValue();
     EXPECT_FLOAT_EQ(effect->getTempo(), std::max(strip * strip * 400.0f, 40.0f));
@@ -158,20 +164,20 @@ protected:
     // The panel opened in clock mode at 1/8 of a whole note, 120 BPM: 250 ms.
     StripClick() {
         editor->close();
-        effect->setParameter(kDlyClk, 1.0f);
-        effect->setParameter(kNum, 0.1f);
-        effect->setParameter(kDen, (5 + 0.5f) / 13);
+        effect->setParameter(param::kDlyClk, 1.0f);
+        effect->setParameter(param::kNum, 0.1f);
+        effect->setParameter(param::kDen, (5 + 0.5f) / 13);
         editor->open(nullptr);
     }
 
     void expectClickChangesNothing(int tag) {
         const float tempo = effect->getTempo();
-        const float delay = effect->getParameter(kDlyTime);
+        const float delay = effect->getParameter(param::kDlyTime);
         click(tag);
         // The strip holds the square root of tempo / 400: its square gives the
         // tempo back to within the float's last place.
         EXPECT_FLOAT_EQ(effect->getTempo(), tempo) << "strip " << tag;
-        EXPECT_EQ(effect->getParameter(kDlyTime), delay) << "strip " << tag;
+        EXPECT_EQ(effect->getParameter(param::kDlyTime), delay) << "strip " << tag;
     }
 };
 
@@ -182,17 +188,17 @@ TEST_F(StripClick, OnAPanelOpenedInClockMode) {
 
 TEST_F(StripClick, AfterADragRefusedInClockMode) {
     editor->updateDelayStrips();
-    effect->setParameter(kRptInf, 1.0f);
+    effect->setParameter(param::kRptInf, 1.0f);
     drag(kTagTempoStrip, 0, -5, 3);  // the strip snaps back
-    effect->setParameter(kRptInf, 0.0f);
+    effect->setParameter(param::kRptInf, 0.0f);
     expectClickChangesNothing(kTagTempoStrip);
 }
 
 TEST_F(StripClick, AfterAControlClickOnTheSwitchInDelayMode) {
-    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyClk, 0.0f);
     editor->updateDelayStrips();
-    click(kDlyClk, kLButton | kControl);  // sends 0.5, which the effect refuses
-    ASSERT_EQ(effect->getParameter(kDlyClk), 0.0f);
+    click(param::kDlyClk, kLButton | kControl);  // sends 0.5, which the effect refuses
+    ASSERT_EQ(effect->getParameter(param::kDlyClk), 0.0f);
     expectClickChangesNothing(kTagDelayStrip);
 }
 
@@ -223,39 +229,39 @@ TEST_F(StripClick, AfterChangesFromTheHost) {
         float openMode;  // the panel opens in delay (0) or clock (1) mode
         std::function<void()> apply;
     } cases[] = {
-        {"automation of the delay time", 0.0f, [&] { effect->setParameter(kDlyTime, delayTimeValue(700)); }},
+        {"automation of the delay time", 0.0f, [&] { effect->setParameter(param::kDlyTime, delayTimeValue(700)); }},
         {"MIDI controller 105", 0.0f, [&] { controller(105, 90); }},
         {"MIDI fine delay, controller 106", 0.0f, [&] { controller(106, 127); }},
-        {"automation to clock mode", 0.0f, [&] { effect->setParameter(kDlyClk, 1.0f); }},
-        {"automation to delay mode", 1.0f, [&] { effect->setParameter(kDlyClk, 0.0f); }},
+        {"automation to clock mode", 0.0f, [&] { effect->setParameter(param::kDlyClk, 1.0f); }},
+        {"automation to delay mode", 1.0f, [&] { effect->setParameter(param::kDlyClk, 0.0f); }},
         {"host tempo in clock mode", 1.0f, [&] { hostBlock(90.0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         editor->close();
-        effect->setParameter(kDlyClk, c.openMode);
+        effect->setParameter(param::kDlyClk, c.openMode);
         editor->open(nullptr);
         const float tempo = effect->getTempo();
-        const float delay = effect->getParameter(kDlyTime);
+        const float delay = effect->getParameter(param::kDlyTime);
         c.apply();
-        ASSERT_TRUE(effect->getTempo() != tempo || effect->getParameter(kDlyTime) != delay ||
-                    effect->getParameter(kDlyClk) != c.openMode);
+        ASSERT_TRUE(effect->getTempo() != tempo || effect->getParameter(param::kDlyTime) != delay ||
+                    effect->getParameter(param::kDlyClk) != c.openMode);
         expectClickChangesNothing(kTagTempoStrip);
         expectClickChangesNothing(kTagDelayStrip);
     }
 }
 
 TEST_F(PanelTest, InfiniteRepeatRefusesStripsAndSteppers) {
-    effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, delayTimeValue(700));
-    effect->setParameter(kRptInf, 1.0f);
-    const float delay = effect->getParameter(kDlyTime);
+    effect->setParameter(param::kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyTime, delayTimeValue(700));
+    effect->setParameter(param::kRptInf, 1.0f);
+    const float delay = effect->getParameter(param::kDlyTime);
     calls.clear();
     drag(kTagDelayStrip, 0, -5, 4);
     click(kTagNumStepper);
     click(kTagDenStepper, kLButton | kShift);
-    EXPECT_EQ(effect->getParameter(kDlyTime), delay);
-    for (const Automation& a : automated()) EXPECT_NE(a.index, kDlyTime);
+    EXPECT_EQ(effect->getParameter(param::kDlyTime), delay);
+    for (const Automation& a : automated()) EXPECT_NE(a.index, param::kDlyTime);
     EXPECT_EQ(control(kTagDelayStrip)->getValue(), std::pow(delay, 0.5f));  // snapped back
 }
 
@@ -267,15 +273,15 @@ TEST_F(PanelTest, AboutScreenClicksReachTheEffectUnautomated) {
     gesture({{{120, 40}, kLButton}});  // on the picture, above the Input knob
     EXPECT_EQ(control(kTagAbout)->getValue(), 0.0f);
     EXPECT_TRUE(automated().empty());
-    EXPECT_EQ(effect->getParameter(kInput), control(kInput)->getValue());
+    EXPECT_EQ(effect->getParameter(param::kInput), control(param::kInput)->getValue());
 }
 
 TEST_F(PanelTest, ChangesWhileClosedShowAtTheNextOpen) {
     editor->close();
-    effect->setParameter(kFbck, 0.66f);
+    effect->setParameter(param::kFbck, 0.66f);
     editor->idle();  // closed: the displays find no controls
     editor->open(nullptr);
-    EXPECT_EQ(control(kFbck)->getValue(), 0.66f);
+    EXPECT_EQ(control(param::kFbck)->getValue(), 0.66f);
     EXPECT_EQ(renderEditor(*effect).width, 870);  // an open editor is rendered as it is
 }
 
@@ -288,7 +294,7 @@ TEST_F(PanelTest, RenderedPanelShowsTheBackgroundAndTheControls) {
     auto* front = new CBitmap(kBmpFrontPanel);
     auto* knob = new CBitmap(kBmpInput);
     EXPECT_EQ(picture.at(5, 5), front->pixels().at(5, 5));  // no view there
-    const int frame = int(effect->getParameter(kInput) * 100);
+    const int frame = int(effect->getParameter(param::kInput) * 100);
     EXPECT_EQ(picture.at(126, 42), knob->pixels().at(126 - 109, 42 - 25 + 35 * frame));
     front->forget();
     knob->forget();
@@ -301,11 +307,11 @@ TEST_F(PanelTest, HostClosingTheEditorDuringADragClosesItAfterTheGesture) {
     onHostCall = [this](int opcode) {
         if (opcode == vst2::audioMasterIdle) effect->dispatcher(vst2::effEditClose, 0, 0, nullptr, 0.0f);
     };
-    effect->setParameter(kInput, 0.5f);
-    drag(kInput, 0, -1, 5);
+    effect->setParameter(param::kInput, 0.5f);
+    drag(param::kInput, 0, -1, 5);
     onHostCall = nullptr;
-    EXPECT_EQ(control(kInput), nullptr);  // the editor let go of its controls at once
-    EXPECT_NEAR(effect->getParameter(kInput), 0.505f, 1e-6);  // the gesture ran to its end
+    EXPECT_EQ(control(param::kInput), nullptr);                      // the editor let go of its controls at once
+    EXPECT_NEAR(effect->getParameter(param::kInput), 0.505f, 1e-6);  // the gesture ran to its end
     editor->idle();
     EXPECT_EQ(editor->getFrame(), nullptr);
     EXPECT_EQ(editor->open(nullptr), 1);
@@ -313,8 +319,8 @@ TEST_F(PanelTest, HostClosingTheEditorDuringADragClosesItAfterTheGesture) {
 
 TEST_F(PanelTest, RenderOfAHostedEffectShowsItsParameters) {
     effect->setProgram(3);
-    effect->setParameter(kMix, 0.2f);
-    effect->setParameter(kPower, 0.0f);
+    effect->setParameter(param::kMix, 0.2f);
+    effect->setParameter(param::kPower, 0.0f);
     EXPECT_EQ(renderEditorOf(*effect->getAeffect()).pixels, renderEditor(*effect).pixels);
 }
 
@@ -322,8 +328,8 @@ TEST_F(PanelTest, EchoFromAnotherThreadIsSafeWhileThePanelOpensAndCloses) {
     std::atomic<bool> stop{false};
     std::thread automation([&] {
         for (int i = 0; !stop; ++i) {
-            effect->setParameter(kMix, float(i % 100) / 100);
-            effect->setParameter(kHiCut, float(i % 2));
+            effect->setParameter(param::kMix, float(i % 100) / 100);
+            effect->setParameter(param::kHiCut, float(i % 2));
             editor->takeModifierCode();
         }
     });
@@ -335,7 +341,7 @@ TEST_F(PanelTest, EchoFromAnotherThreadIsSafeWhileThePanelOpensAndCloses) {
     stop = true;
     automation.join();
     editor->idle();
-    EXPECT_EQ(control(kMix)->getValue(), effect->getParameter(kMix));
+    EXPECT_EQ(control(param::kMix)->getValue(), effect->getParameter(param::kMix));
 }
 
 // Serves no bitmap at all.
@@ -350,13 +356,13 @@ TEST(PanelWithoutBitmaps, CollapsesEveryBitmapViewAndNeverCrashes) {
     EXPECT_EQ(rect->right, 0);
     EXPECT_EQ(rect->bottom, 0);
     ASSERT_EQ(editor->open(nullptr), 1);
-    EXPECT_EQ(editor->control(kInput)->getViewSize(), CRect(109, 25, 109, 25));
+    EXPECT_EQ(editor->control(param::kInput)->getViewSize(), CRect(109, 25, 109, 25));
     EXPECT_EQ(editor->control(kTagDelayStrip)->getViewSize(), CRect(458, 34, 470, 59));
     editor->idle();
-    effect.setParameter(kInput, 0.1f);
+    effect.setParameter(param::kInput, 0.1f);
     editor->idle();
     headlessHost(*editor->getFrame())->gesture({{{109, 25}, kLButton}, {{109, 20}, kLButton}, {{109, 20}, 0}});
-    EXPECT_GT(effect.getParameter(kInput), 0.1f);
+    EXPECT_GT(effect.getParameter(param::kInput), 0.1f);
     EXPECT_EQ(renderEditor(effect).width, 0);
     editor->close();
     setBitmapResourceLookup(nullptr);

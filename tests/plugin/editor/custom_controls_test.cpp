@@ -26,29 +26,29 @@ TEST_F(CustomControls, KnobDragIsAcceleratedAndCountsVerticalMovementTwice) {
         {"Shift from the click: 1 px up", 0, -1, 1, kLButton | kShift, 0.50025f},
     };
     for (const auto& c : cases) {
-        effect->setParameter(kInput, 0.5f);
-        drag(kInput, c.dx, c.dy, c.moves, c.buttons);
-        EXPECT_NEAR(effect->getParameter(kInput), c.expected, 2e-6) << c.what;
-        EXPECT_EQ(control(kInput)->getValue(), effect->getParameter(kInput)) << c.what;
+        effect->setParameter(param::kInput, 0.5f);
+        drag(param::kInput, c.dx, c.dy, c.moves, c.buttons);
+        EXPECT_NEAR(effect->getParameter(param::kInput), c.expected, 2e-6) << c.what;
+        EXPECT_EQ(control(param::kInput)->getValue(), effect->getParameter(param::kInput)) << c.what;
     }
 }
 
 TEST_F(CustomControls, KnobDragIsBracketedAndAutomated) {
-    effect->setParameter(kMix, 0.5f);
-    drag(kMix, 0, -1, 3);
+    effect->setParameter(param::kMix, 0.5f);
+    drag(param::kMix, 0, -1, 3);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
     EXPECT_EQ(count(vst2::audioMasterEndEdit), 1u);
     const auto sent = automated();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), (Automation{kMix, 0.5f}));  // the unchanged value first
+    EXPECT_EQ(sent.front(), (Automation{param::kMix, 0.5f}));  // the unchanged value first
     EXPECT_NEAR(sent.back().value, 0.503f, 1e-6);
-    for (const Automation& a : sent) EXPECT_EQ(a.index, kMix);
+    for (const Automation& a : sent) EXPECT_EQ(a.index, param::kMix);
 }
 
 TEST_F(CustomControls, ShiftDuringTheDragChangesTheScaleWithoutAJump) {
-    effect->setParameter(kInput, 0.5f);
-    const CPoint c = centre(kInput);
+    effect->setParameter(param::kInput, 0.5f);
+    const CPoint c = centre(param::kInput);
     std::vector<MouseState> states{{c, kLButton}};
     auto move = [&](int dy, int buttons) { states.push_back({{c.x, states.back().where.y + dy}, buttons}); };
     for (int i = 0; i < 10; ++i) move(-1, kLButton);        // +0.001 each
@@ -61,25 +61,28 @@ TEST_F(CustomControls, ShiftDuringTheDragChangesTheScaleWithoutAJump) {
     const auto sent = automated();
     for (std::size_t i = 1; i < sent.size(); ++i)
         EXPECT_LE(std::fabs(sent[i].value - sent[i - 1].value), 0.0010001f) << i;
-    EXPECT_NEAR(effect->getParameter(kInput), 0.5f + 0.010f + 0.0008f + 0.001f, 2e-6);
+    EXPECT_NEAR(effect->getParameter(param::kInput), 0.5f + 0.010f + 0.0008f + 0.001f, 2e-6);
 }
 
 TEST_F(CustomControls, DraggingPastALimitMustBeUndoneBeforeTheValueMovesBack) {
-    effect->setParameter(kOutput, 0.9f);
-    const CPoint c = centre(kOutput);
+    effect->setParameter(param::kOutput, 0.9f);
+    const CPoint c = centre(param::kOutput);
     std::vector<MouseState> states{{c, kLButton}};
     for (int i = 0; i < 10; ++i) states.push_back({{c.x, c.y - 10 * (i + 1)}, kLButton});  // far past 1
     states.push_back({{c.x, c.y - 90}, kLButton});                                         // one step back
     states.push_back({states.back().where, 0});
     gesture(states);
-    EXPECT_EQ(effect->getParameter(kOutput), 1.0f);
+    EXPECT_EQ(effect->getParameter(param::kOutput), 1.0f);
 }
 
 TEST_F(CustomControls, ControlClickRestoresTheKnobDefaultWithoutEditBracket) {
     const struct {
         int tag;
         float before, expected;
-    } cases[] = {{kInput, 0.3f, 0.5f}, {kFbck, 0.3f, 0.0f}, {kDepth, 0.7f, 0.0f}, {kWaveform, 0.1f, 0.5f}};
+    } cases[] = {{param::kInput, 0.3f, 0.5f},
+                 {param::kFbck, 0.3f, 0.0f},
+                 {param::kDepth, 0.7f, 0.0f},
+                 {param::kWaveform, 0.1f, 0.5f}};
     for (const auto& c : cases) {
         effect->setParameter(c.tag, c.before);
         calls.clear();
@@ -89,13 +92,13 @@ TEST_F(CustomControls, ControlClickRestoresTheKnobDefaultWithoutEditBracket) {
         EXPECT_EQ(count(vst2::audioMasterBeginEdit), 0u);
     }
     calls.clear();
-    click(kInput, kLButton | kControl);  // already at its default
+    click(param::kInput, kLButton | kControl);  // already at its default
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(CustomControls, AltDragFollowsTheAngleAndStopsAtTheEndItCameFrom) {
-    effect->setParameter(kRate, 0.5f);
-    const CRect r = control(kRate)->getViewSize();  // 36 by 36: the centre is 18, 18 from the corner
+    effect->setParameter(param::kRate, 0.5f);
+    const CRect r = control(param::kRate)->getViewSize();  // 36 by 36: the centre is 18, 18 from the corner
     auto at = [&](int x, int y) { return CPoint(r.left + x, r.top + y); };
     gesture({{at(18, 0), kLButton | kAlt},   // top: 0.5
              {at(36, 18), kLButton | kAlt},  // right: 5/6
@@ -107,7 +110,7 @@ TEST_F(CustomControls, AltDragFollowsTheAngleAndStopsAtTheEndItCameFrom) {
     ASSERT_GE(sent.size(), 3u);
     EXPECT_NEAR(sent[1].value, 5.0f / 6, 1e-5);
     EXPECT_EQ(sent[2].value, 1.0f);
-    EXPECT_EQ(effect->getParameter(kRate), 1.0f);
+    EXPECT_EQ(effect->getParameter(param::kRate), 1.0f);
     EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
     EXPECT_EQ(count(vst2::audioMasterEndEdit), 1u);
 }
@@ -121,16 +124,16 @@ TEST_F(CustomControls, AltSwapsTheKnobModeTheHostChose) {
                  {kCircularMode, true, true}};
     for (const auto& c : cases) {
         effect->dispatcher(vst2::effSetEditKnobMode, 0, c.knobMode, nullptr, 0.0f);
-        effect->setParameter(kRate, 0.2f);
-        const CRect r = control(kRate)->getViewSize();
+        effect->setParameter(param::kRate, 0.2f);
+        const CRect r = control(param::kRate)->getViewSize();
         const int buttons = kLButton | (c.alt ? kAlt : 0);
         gesture({{{r.left + 18, r.top}, buttons}, {{r.left + 18, r.top - 1}, buttons}, {{r.left + 18, r.top - 1}, 0}});
-        EXPECT_NEAR(effect->getParameter(kRate), c.linear ? 0.201f : 0.5f, 1e-5) << c.knobMode << c.alt;
+        EXPECT_NEAR(effect->getParameter(param::kRate), c.linear ? 0.201f : 0.5f, 1e-5) << c.knobMode << c.alt;
     }
 }
 
 TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
-    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyClk, 0.0f);
     const struct {
         int tag, buttons;
         float step;
@@ -143,31 +146,31 @@ TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
         {kTagDenStepper, kLButton, 1, 1001},
     };
     for (const auto& c : cases) {
-        effect->setParameter(kDlyTime, delayTimeValue(1000));
+        effect->setParameter(param::kDlyTime, delayTimeValue(1000));
         calls.clear();
         click(c.tag, c.buttons);
         EXPECT_EQ(editor->getStep(c.tag == kTagNumStepper ? 0 : 1), c.step);
-        EXPECT_EQ(effect->getParameter(kDlyTime), delayTimeValue(c.delayMs)) << c.delayMs;
+        EXPECT_EQ(effect->getParameter(param::kDlyTime), delayTimeValue(c.delayMs)) << c.delayMs;
         EXPECT_EQ(control(c.tag)->getValue(), 0.0f);
         EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
     }
 }
 
 TEST_F(CustomControls, StepperSendsOneWhileThePointerIsOnItAndZeroAtTheEnd) {
-    effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, delayTimeValue(1000));
+    effect->setParameter(param::kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyTime, delayTimeValue(1000));
     const CPoint c = centre(kTagDenStepper);
     // On, off (well outside), on again, release: two steps up.
     gesture({{c, kLButton}, {{c.x, c.y + 40}, kLButton}, {c, kLButton}, {c, kLButton}, {c, 0}});
-    EXPECT_EQ(effect->getParameter(kLastDenStep), 0.0f);
-    EXPECT_EQ(effect->getParameter(kDlyTime), delayTimeValue(1002));
+    EXPECT_EQ(effect->getParameter(param::kLastDenStep), 0.0f);
+    EXPECT_EQ(effect->getParameter(param::kDlyTime), delayTimeValue(1002));
 }
 
 TEST_F(CustomControls, HostReadsTheHeldStepperValueWhileThePointerIsOnIt) {
-    effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, delayTimeValue(1000));
+    effect->setParameter(param::kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyTime, delayTimeValue(1000));
     for (int tag : {kTagNumStepper, kTagDenStepper}) {
-        const int other = tag == kTagNumStepper ? kLastDenStep : kLastNumStep;
+        const int other = tag == kTagNumStepper ? param::kLastDenStep : param::kLastNumStep;
         std::vector<float> seen;
         onHostCall = [&](int opcode) {
             if (opcode != vst2::audioMasterIdle) return;
@@ -187,9 +190,9 @@ TEST_F(CustomControls, SwitchRecordsTheModifierCodeOfItsClick) {
     const struct {
         int buttons, code;
     } cases[] = {{kLButton, 0}, {kLButton | kShift, 1}, {kLButton | kAlt, 2}, {kLButton | kShift | kAlt, 3}};
-    const CRect r = control(kDlyClk)->getViewSize();
+    const CRect r = control(param::kDlyClk)->getViewSize();
     for (const auto& c : cases) {
-        effect->setParameter(kDlyClk, 0.0f);
+        effect->setParameter(param::kDlyClk, 0.0f);
         gesture({{{r.left + 1, r.top + 5}, c.buttons}});  // the left position: no change, code kept
         EXPECT_EQ(editor->takeModifierCode(), c.code) << c.buttons;
         EXPECT_EQ(editor->takeModifierCode(), 0);
@@ -199,22 +202,22 @@ TEST_F(CustomControls, SwitchRecordsTheModifierCodeOfItsClick) {
 }
 
 TEST_F(CustomControls, ShiftClickToClockModeSearchesTheNearestRatio) {
-    effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, delayTimeValue(740));
-    const CRect r = control(kDlyClk)->getViewSize();
+    effect->setParameter(param::kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyTime, delayTimeValue(740));
+    const CRect r = control(param::kDlyClk)->getViewSize();
     gesture({{{r.right - 1, r.top + 5}, kLButton | kShift}});
-    EXPECT_EQ(effect->getParameter(kDlyClk), 1.0f);
-    EXPECT_EQ(effect->getParameter(kNumeratorValue), 3.0f);
-    EXPECT_EQ(effect->getParameter(kDenominatorValue), 8.0f);
+    EXPECT_EQ(effect->getParameter(param::kDlyClk), 1.0f);
+    EXPECT_EQ(effect->getParameter(param::kNumeratorValue), 3.0f);
+    EXPECT_EQ(effect->getParameter(param::kDenominatorValue), 8.0f);
     EXPECT_EQ(editor->takeModifierCode(), 0);  // consumed by the effect
 }
 
 TEST_F(CustomControls, SwitchControlClickSendsTheDefaultWithCodeZero) {
-    effect->setParameter(kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyClk, 0.0f);
     calls.clear();
-    click(kDlyClk, kLButton | kControl);
-    EXPECT_EQ(automated(), (std::vector<Automation>{{kDlyClk, 0.5f}}));
-    EXPECT_EQ(effect->getParameter(kDlyClk), 0.0f);  // the effect ignores 0.5
+    click(param::kDlyClk, kLButton | kControl);
+    EXPECT_EQ(automated(), (std::vector<Automation>{{param::kDlyClk, 0.5f}}));
+    EXPECT_EQ(effect->getParameter(param::kDlyClk), 0.0f);  // the effect ignores 0.5
     EXPECT_EQ(editor->takeModifierCode(), 0);
 }
 

@@ -113,7 +113,7 @@ TEST_F(EditorWindow, OpensAsAChildWindowShowingTheHeadlessPicture) {
 }
 
 TEST_F(EditorWindow, MouseDragReachesTheHostAsAnAutomatedEdit) {
-    host.setParameter(kInput, 0.5f);
+    host.setParameter(param::kInput, 0.5f);
     HWND child = openEditor();
     ASSERT_NE(child, nullptr);
     host.clearCalls();
@@ -123,10 +123,10 @@ TEST_F(EditorWindow, MouseDragReachesTheHostAsAnAutomatedEdit) {
     PostMessageA(child, WM_LBUTTONUP, 0, at(x, y - 10));
     pumpMessages();
 
-    EXPECT_NEAR(host.getParameter(kInput), 0.51f, 1e-6);
-    EXPECT_EQ(count(vst2::audioMasterBeginEdit, kInput), 1u);
-    EXPECT_EQ(count(vst2::audioMasterEndEdit, kInput), 1u);
-    EXPECT_GE(count(vst2::audioMasterAutomate, kInput), 2u);
+    EXPECT_NEAR(host.getParameter(param::kInput), 0.51f, 1e-6);
+    EXPECT_EQ(count(vst2::audioMasterBeginEdit, param::kInput), 1u);
+    EXPECT_EQ(count(vst2::audioMasterEndEdit, param::kInput), 1u);
+    EXPECT_GE(count(vst2::audioMasterAutomate, param::kInput), 2u);
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back().opcode, vst2::audioMasterEndEdit);
 
@@ -136,9 +136,9 @@ TEST_F(EditorWindow, MouseDragReachesTheHostAsAnAutomatedEdit) {
 }
 
 TEST_F(EditorWindow, ModifierKeysComeFromTheKeyboardState) {
-    host.setParameter(kDlyClk, 0.0f);
-    host.setParameter(kRptInf, 0.0f);
-    host.setParameter(kDlyTime, delayTimeValue(1000));
+    host.setParameter(param::kDlyClk, 0.0f);
+    host.setParameter(param::kRptInf, 0.0f);
+    host.setParameter(param::kDlyTime, delayTimeValue(1000));
     HWND child = openEditor();
     ASSERT_NE(child, nullptr);
     key(VK_SHIFT, true);
@@ -147,7 +147,7 @@ TEST_F(EditorWindow, ModifierKeysComeFromTheKeyboardState) {
     PostMessageA(child, WM_LBUTTONUP, MK_SHIFT, at(x, y));
     pumpMessages();
     key(VK_SHIFT, false);
-    EXPECT_EQ(host.getParameter(kDlyTime), delayTimeValue(990));  // a step of 10 ms
+    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(990));  // a step of 10 ms
 }
 
 TEST_F(EditorWindow, CloseAndReopenShowTheCurrentState) {
@@ -155,8 +155,8 @@ TEST_F(EditorWindow, CloseAndReopenShowTheCurrentState) {
     ASSERT_NE(first, nullptr);
     host.dispatch(vst2::effEditClose);
     EXPECT_FALSE(IsWindow(first));
-    host.setParameter(kFbck, 0.8f);
-    host.setParameter(kPower, 0.0f);
+    host.setParameter(param::kFbck, 0.8f);
+    host.setParameter(param::kPower, 0.0f);
     HWND second = openEditor();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(windowPixels(second, 870, 85), headlessRender());

@@ -143,20 +143,20 @@ TEST_F(EditorX11, AnUncoveredPartIsDrawnAgain) {
 }
 
 TEST_F(EditorX11, KnobDragMovesTheParameterInsideAnEditBracket) {
-    host.setParameter(kInput, 0.5f);
+    host.setParameter(param::kInput, 0.5f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
     drag(126, 42, 0, -1, 100);  // 100 events of one pixel upward: 0.001 each
-    ASSERT_TRUE(idleUntil([&] { return editEnded(kInput); }));
-    EXPECT_NEAR(host.getParameter(kInput), 0.6f, 1e-5);
-    EXPECT_EQ(count(vst2::audioMasterBeginEdit, kInput), 1u);
-    EXPECT_GE(automated(kInput).size(), 2u);
+    ASSERT_TRUE(idleUntil([&] { return editEnded(param::kInput); }));
+    EXPECT_NEAR(host.getParameter(param::kInput), 0.6f, 1e-5);
+    EXPECT_EQ(count(vst2::audioMasterBeginEdit, param::kInput), 1u);
+    EXPECT_GE(automated(param::kInput).size(), 2u);
     EXPECT_EQ(host.calls.back().opcode, vst2::audioMasterEndEdit);
     EXPECT_EQ(shownAgainstHeadless(editor), "");
 }
 
 TEST_F(EditorX11, ShiftDuringADragGivesFineStepsWithoutAJump) {
-    host.setParameter(kInput, 0.5f);
+    host.setParameter(param::kInput, 0.5f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
     int x = 126, y = 42;
@@ -168,22 +168,22 @@ TEST_F(EditorX11, ShiftDuringADragGivesFineStepsWithoutAJump) {
     window.key(Key::Shift, false);
     moveBy(x, y, -1, 10);
     window.button(1, false);
-    ASSERT_TRUE(idleUntil([&] { return editEnded(kInput); }));
-    EXPECT_NEAR(host.getParameter(kInput), 0.5f + 0.020f + 0.002f, 1e-5);
-    const std::vector<float> values = automated(kInput);
+    ASSERT_TRUE(idleUntil([&] { return editEnded(param::kInput); }));
+    EXPECT_NEAR(host.getParameter(param::kInput), 0.5f + 0.020f + 0.002f, 1e-5);
+    const std::vector<float> values = automated(param::kInput);
     for (std::size_t i = 1; i < values.size(); ++i) EXPECT_LE(std::fabs(values[i] - values[i - 1]), 0.00101f) << i;
 }
 
 TEST_F(EditorX11, AltDragFollowsTheAngle) {
-    host.setParameter(kInput, 0.5f);
+    host.setParameter(param::kInput, 0.5f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
     window.key(Key::Alt, true);
     drag(126, 28, 15, 14, 1);  // from the top of the Input knob to its right side
     window.key(Key::Alt, false);
-    ASSERT_TRUE(idleUntil([&] { return editEnded(kInput); }));
-    const guikit::CAnimKnob knob({109, 25, 144, 60}, nullptr, kInput, 101, 35, nullptr, {});
-    EXPECT_EQ(host.getParameter(kInput), knob.valueFromPoint({141 - 109, 42 - 25}));
+    ASSERT_TRUE(idleUntil([&] { return editEnded(param::kInput); }));
+    const guikit::CAnimKnob knob({109, 25, 144, 60}, nullptr, param::kInput, 101, 35, nullptr, {});
+    EXPECT_EQ(host.getParameter(param::kInput), knob.valueFromPoint({141 - 109, 42 - 25}));
 }
 
 TEST_F(EditorX11, ClosedMidDragTheEditEndsAndNothingIsLeft) {
@@ -192,58 +192,58 @@ TEST_F(EditorX11, ClosedMidDragTheEditEndsAndNothingIsLeft) {
     window.moveTo(126, 42);
     window.button(1, true);
     window.moveTo(126, 40);
-    ASSERT_TRUE(idleUntil([&] { return count(vst2::audioMasterBeginEdit, kInput) > 0; }));
+    ASSERT_TRUE(idleUntil([&] { return count(vst2::audioMasterBeginEdit, param::kInput) > 0; }));
     host.dispatch(vst2::effEditClose);
-    EXPECT_EQ(count(vst2::audioMasterEndEdit, kInput), 1u);
+    EXPECT_EQ(count(vst2::audioMasterEndEdit, param::kInput), 1u);
     EXPECT_TRUE(window.children().empty());
     window.button(1, false);  // the pointer is free again: the grab went with the window
     EXPECT_EQ(shownAgainstHeadless(openEditor()), "");
 }
 
 TEST_F(EditorX11, ControlClickRestoresTheDefault) {
-    host.setParameter(kInput, 0.3f);
+    host.setParameter(param::kInput, 0.3f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
     window.key(Key::Control, true);
     drag(126, 42, 0, 0, 0);
     window.key(Key::Control, false);
-    ASSERT_TRUE(idleUntil([&] { return !automated(kInput).empty(); }));
-    EXPECT_EQ(host.getParameter(kInput), 0.5f);
-    EXPECT_EQ(count(vst2::audioMasterBeginEdit, kInput), 0u);
+    ASSERT_TRUE(idleUntil([&] { return !automated(param::kInput).empty(); }));
+    EXPECT_EQ(host.getParameter(param::kInput), 0.5f);
+    EXPECT_EQ(count(vst2::audioMasterBeginEdit, param::kInput), 0u);
     EXPECT_EQ(shownAgainstHeadless(editor), "");
 }
 
 TEST_F(EditorX11, StepperClickStepsTheNumerator) {
-    host.setParameter(kDlyClk, 1.0f);
-    host.setParameter(kRptInf, 0.0f);
-    const int index = int(host.getParameter(kNum) * 5.0f);
+    host.setParameter(param::kDlyClk, 1.0f);
+    host.setParameter(param::kRptInf, 0.0f);
+    const int index = int(host.getParameter(param::kNum) * 5.0f);
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
     drag(444, 46, 0, 0, 0);  // the left stepper
     ASSERT_TRUE(idleUntil([&] { return editEnded(kTagNumStepper); }));
-    EXPECT_EQ(host.getParameter(kNum), (float((index + 1) % 5) + 0.5f) / 5.0f);
+    EXPECT_EQ(host.getParameter(param::kNum), (float((index + 1) % 5) + 0.5f) / 5.0f);
     EXPECT_EQ(shownAgainstHeadless(editor), "");
 }
 
 TEST_F(EditorX11, DelayStripDragMovesBothStripsAndTheDelay) {
-    host.setParameter(kDlyClk, 0.0f);
-    host.setParameter(kRptInf, 0.0f);
-    host.setParameter(kDlyTime, delayTimeValue(400));
-    const float strip = std::sqrt(host.getParameter(kDlyTime));
+    host.setParameter(param::kDlyClk, 0.0f);
+    host.setParameter(param::kRptInf, 0.0f);
+    host.setParameter(param::kDlyTime, delayTimeValue(400));
+    const float strip = std::sqrt(host.getParameter(param::kDlyTime));
     const std::uintptr_t editor = openEditor();
     ASSERT_NE(editor, 0u);
     drag(464, 46, 0, -1, 10);  // the strip beside the steppers: 0.01 up
     ASSERT_TRUE(idleUntil([&] { return editEnded(kTagDelayStrip); }));
     // The strip's value squared is the delay time asked for.
     float v = strip + 10.0f * 0.001f;
-    ASSERT_FALSE(automated(kDlyTime).empty());
-    EXPECT_NEAR(automated(kDlyTime).back(), v * v, 1e-6);
+    ASSERT_FALSE(automated(param::kDlyTime).empty());
+    EXPECT_NEAR(automated(param::kDlyTime).back(), v * v, 1e-6);
     EXPECT_EQ(shownAgainstHeadless(editor), "");
     // The strip over the digits took the same value: it goes on from there.
     drag(548, 42, 0, -1, 10);
     ASSERT_TRUE(idleUntil([&] { return editEnded(kTagTempoStrip); }));
     v += 10.0f * 0.001f;
-    EXPECT_NEAR(automated(kDlyTime).back(), v * v, 1e-6);
+    EXPECT_NEAR(automated(param::kDlyTime).back(), v * v, 1e-6);
     EXPECT_EQ(shownAgainstHeadless(editor), "");
 }
 

@@ -17,19 +17,19 @@ float delayValue(int ms) { return delayTimeValue(ms); }
 
 // Delay mode with the tape at nominal speed: the digits show the delay as set.
 void showPlainDelay(CorvaneEffect& effect) {
-    effect.setParameter(kDlyClk, 0.0f);
-    effect.setParameter(kDlyx2, 0.0f);
-    effect.setParameter(kDepth, 0.0f);
-    effect.setParameter(kManVCO, 0.5f);
+    effect.setParameter(param::kDlyClk, 0.0f);
+    effect.setParameter(param::kDlyx2, 0.0f);
+    effect.setParameter(param::kDepth, 0.0f);
+    effect.setParameter(param::kManVCO, 0.5f);
 }
 
 // Clock mode at 40 BPM with a ratio far beyond the tape: the delay is clamped.
 void clampClockDelay(CorvaneEffect& effect, int numIndex) {
-    effect.setParameter(kDlyClk, 1.0f);
+    effect.setParameter(param::kDlyClk, 1.0f);
     effect.setTempoFromEditor(0.1f);
     effect.clearTempoShown();
-    effect.setParameter(kDen, 0.0f);
-    effect.setParameter(kNum, (float(numIndex) + 0.5f) / 5);
+    effect.setParameter(param::kDen, 0.0f);
+    effect.setParameter(param::kNum, (float(numIndex) + 0.5f) / 5);
 }
 
 TEST_F(StatusDisplays, DelayDigitsHideLeadingZeros) {
@@ -39,24 +39,24 @@ TEST_F(StatusDisplays, DelayDigitsHideLeadingZeros) {
         std::vector<int> shown;
     } cases[] = {{7, {D, D, D, 7}}, {100, {D, 1, 0, 0}}, {1005, {1, 0, 0, 5}}, {0, {D, D, D, 0}}, {3200, {3, 2, 0, 0}}};
     for (const auto& c : cases) {
-        effect->setParameter(kDlyTime, delayValue(c.ms));
+        effect->setParameter(param::kDlyTime, delayValue(c.ms));
         EXPECT_EQ(digits(), c.shown) << c.ms;  // the echo rewrote them at once
         EXPECT_EQ(editor->shownNumber, c.ms);
     }
 }
 
 TEST_F(StatusDisplays, RatioDigitsShowNumeratorAndDenominator) {
-    effect->setParameter(kDlyClk, 1.0f);
+    effect->setParameter(param::kDlyClk, 1.0f);
     const struct {
         int numIndex, denIndex;
         std::vector<int> shown;
     } cases[] = {{1, 7, {3, D, 1, 6}}, {1, 3, {3, D, D, 4}}, {4, 12, {9, D, 9, 6}}, {0, 0, {1, D, D, 1}}};
     for (const auto& c : cases) {
-        effect->setParameter(kNum, (float(c.numIndex) + 0.5f) / 5);
-        effect->setParameter(kDen, (float(c.denIndex) + 0.5f) / 13);
+        effect->setParameter(param::kNum, (float(c.numIndex) + 0.5f) / 5);
+        effect->setParameter(param::kDen, (float(c.denIndex) + 0.5f) / 13);
         EXPECT_EQ(digits(), c.shown) << c.numIndex << "/" << c.denIndex;
     }
-    effect->setParameter(kDlyTime, delayValue(123));  // clock mode: the delay leaves the digits alone
+    effect->setParameter(param::kDlyTime, delayValue(123));  // clock mode: the delay leaves the digits alone
     EXPECT_EQ(digits(), (std::vector<int>{1, D, D, 1}));
 }
 
@@ -82,7 +82,7 @@ TEST_F(StatusDisplays, ClampedClockDelayBlinksInHalfSecondPhases) {
 // panel's pixels show it where the digits' values no longer do.
 TEST_F(StatusDisplays, ClampedDelayDoesNotBlinkInDelayMode) {
     showPlainDelay(*effect);
-    effect->setParameter(kDlyTime, 1.0f);  // automation at the top: 3200 ms, clamped
+    effect->setParameter(param::kDlyTime, 1.0f);  // automation at the top: 3200 ms, clamped
     ASSERT_TRUE(effect->delayClamped());
     const std::vector<int> delay{3, 2, 0, 0};
     for (int halfSecond = 1; halfSecond <= 4; ++halfSecond) {
@@ -101,13 +101,13 @@ TEST_F(StatusDisplays, NewClampShowsTheRatioForHalfASecond) {
     editor->idle();
     ASSERT_EQ(drawnDigits(), (std::vector<int>{D, D, D, D}));
 
-    effect->setParameter(kNum, (3 + 0.5f) / 5);  // 7/1: clamped again
+    effect->setParameter(param::kNum, (3 + 0.5f) / 5);  // 7/1: clamped again
     EXPECT_EQ(digits(), (std::vector<int>{7, D, D, 1}));
     editor->idle();
     EXPECT_EQ(drawnDigits(), (std::vector<int>{7, D, D, 1}));
 
     editor->blinkSince = tickCount() - 5000;
-    effect->setParameter(kDlyTime, 1.0f);  // automation: clamped at the top again
+    effect->setParameter(param::kDlyTime, 1.0f);  // automation: clamped at the top again
     editor->idle();
     EXPECT_EQ(drawnDigits(), (std::vector<int>{7, D, D, 1}));
 }
@@ -121,13 +121,13 @@ TEST_F(StatusDisplays, DelayModeNeverDrawsTheRatio) {
         std::function<void()> apply;
         std::vector<int> delay;
     } cases[] = {
-        {"automation of Num", [&] { effect->setParameter(kNum, (2 + 0.5f) / 5); }, {D, 7, 0, 0}},
-        {"automation of Den", [&] { effect->setParameter(kDen, (7 + 0.5f) / 13); }, {D, 7, 0, 0}},
+        {"automation of Num", [&] { effect->setParameter(param::kNum, (2 + 0.5f) / 5); }, {D, 7, 0, 0}},
+        {"automation of Den", [&] { effect->setParameter(param::kDen, (7 + 0.5f) / 13); }, {D, 7, 0, 0}},
         {"a program in delay mode", [&] { effect->setProgram(5); }, {D, 1, 7, 2}},  // 172 ms at nominal speed
     };
     for (const auto& c : cases) {
         showPlainDelay(*effect);
-        effect->setParameter(kDlyTime, delayValue(700));
+        effect->setParameter(param::kDlyTime, delayValue(700));
         editor->idle();
         c.apply();
         for (int idle = 1; idle <= 2; ++idle) {
@@ -138,9 +138,9 @@ TEST_F(StatusDisplays, DelayModeNeverDrawsTheRatio) {
 }
 
 TEST_F(StatusDisplays, TempoDragShowsTheTempoForASecondFromItsLastStep) {
-    effect->setParameter(kDlyClk, 1.0f);
-    effect->setParameter(kNum, 0.1f);
-    effect->setParameter(kDen, (3 + 0.5f) / 13);
+    effect->setParameter(param::kDlyClk, 1.0f);
+    effect->setParameter(param::kNum, 0.1f);
+    effect->setParameter(param::kDen, (3 + 0.5f) / 13);
     editor->tempoShownSince = tickCount() - 5000;  // an old tempo readout
     effect->setTempoFromEditor(0.36f);             // 144 BPM
     editor->idle();
@@ -149,9 +149,9 @@ TEST_F(StatusDisplays, TempoDragShowsTheTempoForASecondFromItsLastStep) {
 }
 
 TEST_F(StatusDisplays, TempoReadoutLastsOneSecondAfterTheLastDrag) {
-    effect->setParameter(kDlyClk, 1.0f);
-    effect->setParameter(kNum, 0.1f);
-    effect->setParameter(kDen, (3 + 0.5f) / 13);
+    effect->setParameter(param::kDlyClk, 1.0f);
+    effect->setParameter(param::kNum, 0.1f);
+    effect->setParameter(param::kDen, (3 + 0.5f) / 13);
     effect->setTempoFromEditor(0.36f);  // 144 BPM
     ASSERT_TRUE(effect->tempoShown());
     EXPECT_EQ(digits(), (std::vector<int>{D, 1, 4, 4}));
@@ -167,16 +167,16 @@ TEST_F(StatusDisplays, TempoReadoutLastsOneSecondAfterTheLastDrag) {
 
 TEST_F(StatusDisplays, DoubleSpeedRewritesTheDelayDigitsAtOnce) {
     showPlainDelay(*effect);
-    effect->setParameter(kDlyTime, delayValue(500));
+    effect->setParameter(param::kDlyTime, delayValue(500));
     editor->idle();
-    effect->setParameter(kDlyx2, 1.0f);
+    effect->setParameter(param::kDlyx2, 1.0f);
     EXPECT_EQ(digits(), (std::vector<int>{1, 0, 0, 0}));
     editor->idle();
     EXPECT_EQ(drawnDigits(), (std::vector<int>{1, 0, 0, 0}));
 
-    effect->setParameter(kDlyClk, 1.0f);  // clock mode: the ratio stays
+    effect->setParameter(param::kDlyClk, 1.0f);  // clock mode: the ratio stays
     const std::vector<int> ratio = digits();
-    effect->setParameter(kDlyx2, 0.0f);
+    effect->setParameter(param::kDlyx2, 0.0f);
     EXPECT_EQ(digits(), ratio);
 }
 
@@ -207,7 +207,7 @@ TEST_F(StatusDisplays, IdleDrawsTimedChangesAtOnceAndFedValuesOneIdleLater) {
 }
 
 TEST_F(StatusDisplays, StepperClickEndsTheTempoReadout) {
-    effect->setParameter(kDlyClk, 1.0f);
+    effect->setParameter(param::kDlyClk, 1.0f);
     effect->setTempoFromEditor(0.36f);
     click(kTagDenStepper);
     EXPECT_FALSE(effect->tempoShown());
@@ -219,17 +219,17 @@ TEST_F(StatusDisplays, ModeLampsShowRepeatAndHighCutBits) {
         int frame;
     } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 2}, {1, 1, 3}};
     for (const auto& c : cases) {
-        effect->setParameter(kRptInf, c.repeat);
-        effect->setParameter(kHiCut, c.hiCut);
+        effect->setParameter(param::kRptInf, c.repeat);
+        effect->setParameter(param::kHiCut, c.hiCut);
         EXPECT_EQ(frameOf(kTagLamps), c.frame) << c.repeat << c.hiCut;
     }
 }
 
 TEST_F(StatusDisplays, ClockPulseLightsTheTopLamp) {
-    effect->setParameter(kDlyClk, 0.0f);
-    effect->setParameter(kDlyTime, 0.0f);  // 0 ms: the clock lamp stays lit
-    effect->setParameter(kRptInf, 1.0f);
-    effect->setParameter(kHiCut, 1.0f);
+    effect->setParameter(param::kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyTime, 0.0f);  // 0 ms: the clock lamp stays lit
+    effect->setParameter(param::kRptInf, 1.0f);
+    effect->setParameter(param::kHiCut, 1.0f);
     effect->resume();
     std::vector<float> left(256), right(256);
     float* io[2] = {left.data(), right.data()};

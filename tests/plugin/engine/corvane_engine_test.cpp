@@ -42,34 +42,35 @@ TEST(EngineLifecycleTest, DisplayLatencyFromTheHost) {
 
 TEST(EngineLifecycleTest, ResetClearsTheMeterAndEndsTheLoop) {
     EngineUnderTest t;
-    t.engine.setParameter(kDlyTime, 0.1f);
+    t.engine.setParameter(param::kDlyTime, 0.1f);
     t.run(1024);
-    t.engine.setParameter(kRptInf, 1.0f);
+    t.engine.setParameter(param::kRptInf, 1.0f);
     t.run(44100, 0.5f);
     ASSERT_TRUE(t.engine.loopPlaying());
     t.engine.reset();
     EXPECT_EQ(t.host.meterResets, 1);
     EXPECT_FALSE(t.engine.loopArmed());
     EXPECT_FALSE(t.engine.loopPlaying());
-    EXPECT_EQ(t.engine.getParameter(kRptInf), 0.0f);
+    EXPECT_EQ(t.engine.getParameter(param::kRptInf), 0.0f);
     EXPECT_EQ(t.engine.ringLength(), t.engine.tapeLength());
 }
 
 TEST(EngineParameterTextTest, TextOfTheEngineValueOnlyForParameters) {
     EngineUnderTest t;
-    t.engine.setParameter(kDlyTime, delayTimeValue(740));
-    t.engine.setParameter(kDen, 1.0f);
+    t.engine.setParameter(param::kDlyTime, delayTimeValue(740));
+    t.engine.setParameter(param::kDen, 1.0f);
     textformat::ParameterText text;
-    ASSERT_TRUE(t.engine.parameterText(kDlyTime, text));
+    ASSERT_TRUE(t.engine.parameterText(param::kDlyTime, text));
     EXPECT_STREQ(text, "740");
-    ASSERT_TRUE(t.engine.parameterText(kDen, text));
+    ASSERT_TRUE(t.engine.parameterText(param::kDen, text));
     EXPECT_STREQ(text, "96");
-    for (int index : {-1, int(kNumParams), int(kNumeratorValue)}) EXPECT_FALSE(t.engine.parameterText(index, text)) << index;
+    for (int index : {-1, int(param::kNumParams), int(param::kNumeratorValue)})
+        EXPECT_FALSE(t.engine.parameterText(index, text)) << index;
 }
 
 TEST(EngineLifecycleTest, ZeroFrameBlockSeatsAPendingDelay) {
     EngineUnderTest t;
-    t.engine.setParameter(kDlyTime, 0.2f);
+    t.engine.setParameter(param::kDlyTime, 0.2f);
     ASSERT_TRUE(t.engine.delayChangePending());
     t.engine.process(nullptr, nullptr, 0);
     EXPECT_FALSE(t.engine.delayChangePending());

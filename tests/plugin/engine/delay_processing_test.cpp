@@ -12,12 +12,13 @@ class DelayProcessingTest : public CorvaneFixture {
 protected:
     // A plain echo: 0 dB gains, no feedback, no modulation, the given delay.
     void plainEcho(int delayMs, float mix = 1.0f) {
-        const float settings[][2] = {{kInput, 0.5f},  {kOutput, 0.5f}, {kMix, mix},      {kDlyx2, 0.0f},
-                                     {kDlyInv, 0.0f}, {kFbck, 0.0f},   {kHiCut, 0.0f},   {kFbInv, 0.0f},
-                                     {kManVCO, 0.5f}, {kDepth, 0.0f},  {kRptInf, 0.0f},  {kPower, 1.0f},
-                                     {kDlyClk, 0.0f}};
+        const float settings[][2] = {{param::kInput, 0.5f}, {param::kOutput, 0.5f}, {param::kMix, mix},
+                                     {param::kDlyx2, 0.0f}, {param::kDlyInv, 0.0f}, {param::kFbck, 0.0f},
+                                     {param::kHiCut, 0.0f}, {param::kFbInv, 0.0f},  {param::kManVCO, 0.5f},
+                                     {param::kDepth, 0.0f}, {param::kRptInf, 0.0f}, {param::kPower, 1.0f},
+                                     {param::kDlyClk, 0.0f}};
         for (const auto& s : settings) host.setParameter(static_cast<int>(s[0]), s[1]);
-        host.setParameter(kDlyTime, delayTimeValue(delayMs));
+        host.setParameter(param::kDlyTime, delayTimeValue(delayMs));
         settle();
     }
     // Silent blocks so that the smoothed values reach their targets and a
@@ -57,8 +58,8 @@ TEST_F(DelayProcessingTest, PowerOffPassesTheInputTimesTheInputGainTwice) {
     resume();
     for (float inputSetting : {0.5f, 1.0f}) {
         plainEcho(300);
-        host.setParameter(kPower, 0.0f);
-        host.setParameter(kInput, inputSetting);
+        host.setParameter(param::kPower, 0.0f);
+        host.setParameter(param::kInput, inputSetting);
         settle();
         StereoBuffer input(1024);
         for (int i = 0; i < 1024; ++i) input.left[i] = input.right[i] = 0.01f * std::sin(0.05f * i);
@@ -121,7 +122,7 @@ TEST_F(DelayProcessingTest, ChangingTheDelayMutesOneBlockThenRampsBack) {
     for (int i = 0; i < 4096; ++i) tone.left[i] = tone.right[i] = 0.2f * std::sin(0.03f * i);
     StereoBuffer out(4096);
     runSpan(tone, out, 0, 2048);
-    host.setParameter(kDlyTime, delayTimeValue(20));
+    host.setParameter(param::kDlyTime, delayTimeValue(20));
     runSpan(tone, out, 2048, 4096);
     // The first block ends with the delayed signal gone: Mix has ramped to
     // 0, so the output is the dry signal alone.
@@ -137,7 +138,7 @@ TEST_F(DelayProcessingTest, HostTempoChangeInClockModeDoesNotClick) {
     resume();
     plainEcho(5, 0.5f);
     host.tempo = 120.0;
-    host.setParameter(kDlyClk, 1.0f);
+    host.setParameter(param::kDlyClk, 1.0f);
     host.setParameter(16, 0.0f);          // Num 1
     host.setParameter(17, 5.5f / 13.0f);  // Den 8: 250 ms at 120 BPM
     constexpr int kFrames = 44100, kChange = 16384, kEchoPlaying = 12000;
@@ -147,7 +148,7 @@ TEST_F(DelayProcessingTest, HostTempoChangeInClockModeDoesNotClick) {
     runSpan(tone, out, 0, kChange);
     host.tempo = 100.0;  // 300 ms
     runSpan(tone, out, kChange, kFrames);
-    EXPECT_EQ(host.getParameter(kDlyTime), delayTimeValue(300));
+    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(300));
 
     float toneStep = 0.0f, outputStep = 0.0f;
     int where = 0;
@@ -174,7 +175,7 @@ TEST_F(DelayProcessingTest, DelayPolarityFlipsAtTheNextZeroCrossingPerChannel) {
     }
     StereoBuffer out(800);
     runSpan(input, out, 0, 400, 400);
-    host.setParameter(kDlyInv, 1.0f);
+    host.setParameter(param::kDlyInv, 1.0f);
     runSpan(input, out, 400, 800, 400);
     // The flip reaches the output one sample after the crossing.
     auto firstInverted = [](const std::vector<float>& in, const std::vector<float>& o) {
@@ -190,7 +191,7 @@ TEST_F(DelayProcessingTest, DelayPolarityFlipsAtTheNextZeroCrossingPerChannel) {
 TEST_F(DelayProcessingTest, FullFeedbackEchoesDecay) {
     resume();
     plainEcho(50);
-    host.setParameter(kFbck, 1.0f);
+    host.setParameter(param::kFbck, 1.0f);
     StereoBuffer input(44100);
     for (int i = 0; i < 64; ++i) input.left[i] = input.right[i] = 0.9f * std::sin(0.3f * i);
     StereoBuffer out = run(input);
@@ -210,14 +211,14 @@ TEST_F(DelayProcessingTest, HostTempoIsClampedForTheClock) {
         int expectedMs;
     } cases[] = {{120.0, 500}, {20.0, 1500}, {500.0, 150}, {40.0, 1500}};
     resume();
-    host.setParameter(kDlyClk, 1.0f);
+    host.setParameter(param::kDlyClk, 1.0f);
     host.setParameter(16, 0.0f);   // Num 1
     host.setParameter(17, 0.25f);  // Den 4
     for (const Case& c : cases) {
         host.tempo = c.hostTempo;
         StereoBuffer block(64);
         run(block, 64);
-        EXPECT_EQ(host.getParameter(kDlyTime), delayTimeValue(c.expectedMs)) << c.hostTempo;
+        EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(c.expectedMs)) << c.hostTempo;
     }
 }
 

@@ -21,6 +21,7 @@
 
 namespace {
 
+using namespace param;
 using golden::kInputs;
 using golden::kPrograms;
 using golden::kRates;

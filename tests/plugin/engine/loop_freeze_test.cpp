@@ -11,11 +11,11 @@ namespace {
 
 struct LoopEngine : EngineUnderTest {
     explicit LoopEngine(int delayMs) {
-        const std::pair<int, float> plain[] = {{kInput, 0.5f}, {kOutput, 0.5f}, {kMix, 0.5f},   {kDlyx2, 0.0f},
-                                               {kFbck, 0.5f},  {kDepth, 0.0f},  {kManVCO, 0.5f}, {kPower, 1.0f},
-                                               {kDlyClk, 0.0f}};
+        const std::pair<int, float> plain[] = {{param::kInput, 0.5f},  {param::kOutput, 0.5f}, {param::kMix, 0.5f},
+                                               {param::kDlyx2, 0.0f},  {param::kFbck, 0.5f},   {param::kDepth, 0.0f},
+                                               {param::kManVCO, 0.5f}, {param::kPower, 1.0f},  {param::kDlyClk, 0.0f}};
         for (auto [index, value] : plain) engine.setParameter(index, value);
-        engine.setParameter(kDlyTime, delayTimeValue(delayMs));
+        engine.setParameter(param::kDlyTime, delayTimeValue(delayMs));
         run(2048);
     }
     // Processes noise; returns the left output.
@@ -36,7 +36,7 @@ struct LoopEngine : EngineUnderTest {
 
 TEST(LoopFreezeTest, RepeatsOneDelayLengthWithoutDecay) {
     LoopEngine t(500);
-    t.engine.setParameter(kRptInf, 1.0f);
+    t.engine.setParameter(param::kRptInf, 1.0f);
     EXPECT_TRUE(t.engine.loopArmed());
     std::vector<float> out = t.noise(22050 * 5, 1);
     EXPECT_EQ(t.engine.loopLength(), 22050);
@@ -51,13 +51,13 @@ TEST(LoopFreezeTest, RepeatsOneDelayLengthWithoutDecay) {
 
 TEST(LoopFreezeTest, DelayTimeIsFrozenAndOutputScalesTheLoop) {
     LoopEngine t(300);
-    t.engine.setParameter(kRptInf, 1.0f);
+    t.engine.setParameter(param::kRptInf, 1.0f);
     std::vector<float> before = t.noise(13230 * 3, 2);
-    const float stored = t.engine.getParameter(kDlyTime);
-    t.engine.setParameter(kDlyTime, 0.9f);
-    EXPECT_EQ(t.engine.getParameter(kDlyTime), stored);
+    const float stored = t.engine.getParameter(param::kDlyTime);
+    t.engine.setParameter(param::kDlyTime, 0.9f);
+    EXPECT_EQ(t.engine.getParameter(param::kDlyTime), stored);
     EXPECT_EQ(t.engine.delayMs(), 300);
-    t.engine.setParameter(kOutput, 0.25f);  // 0.25 of the gain
+    t.engine.setParameter(param::kOutput, 0.25f);  // 0.25 of the gain
     t.noise(13230, 3);                       // the ramp completes
     std::vector<float> after = t.noise(13230, 4);
     const int phase = (13230 * 4) % 13230;  // the same loop position as `before` at 13230 * 2
@@ -67,7 +67,7 @@ TEST(LoopFreezeTest, DelayTimeIsFrozenAndOutputScalesTheLoop) {
 
 TEST(LoopFreezeTest, ZeroDelayGivesAOneSampleRing) {
     LoopEngine t(0);
-    t.engine.setParameter(kRptInf, 1.0f);
+    t.engine.setParameter(param::kRptInf, 1.0f);
     std::vector<float> out = t.noise(4096, 5);
     EXPECT_EQ(t.engine.ringLength(), 1);
     for (float v : out) ASSERT_TRUE(std::isfinite(v));
@@ -75,9 +75,9 @@ TEST(LoopFreezeTest, ZeroDelayGivesAOneSampleRing) {
 
 TEST(LoopFreezeTest, SwitchingOffHandsTheTapeBack) {
     LoopEngine t(200);
-    t.engine.setParameter(kRptInf, 1.0f);
+    t.engine.setParameter(param::kRptInf, 1.0f);
     t.noise(8820 * 4, 6);
-    t.engine.setParameter(kRptInf, 0.0f);
+    t.engine.setParameter(param::kRptInf, 0.0f);
     EXPECT_FALSE(t.engine.loopArmed());
     std::vector<float> out = t.noise(8820 * 3, 7);
     EXPECT_EQ(t.engine.ringLength(), t.engine.tapeLength());
@@ -87,11 +87,11 @@ TEST(LoopFreezeTest, SwitchingOffHandsTheTapeBack) {
 
 TEST(LoopFreezeTest, ClockModeWaitsForTheNextBoundary) {
     EngineUnderTest t;
-    t.engine.setParameter(kDlyClk, 1.0f);
-    t.engine.setParameter(kNum, 0.1f);
-    t.engine.setParameter(kDen, 3.5f / 13.0f);  // 1/4 at 120 BPM: 500 ms
+    t.engine.setParameter(param::kDlyClk, 1.0f);
+    t.engine.setParameter(param::kNum, 0.1f);
+    t.engine.setParameter(param::kDen, 3.5f / 13.0f);  // 1/4 at 120 BPM: 500 ms
     t.run(2048);
-    t.engine.setParameter(kRptInf, 1.0f);
+    t.engine.setParameter(param::kRptInf, 1.0f);
     EXPECT_FALSE(t.engine.loopArmed()) << "waiting";
     t.run(22050 + 1024, 0.3f);
     EXPECT_TRUE(t.engine.loopArmed()) << "armed at the boundary";

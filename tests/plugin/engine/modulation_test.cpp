@@ -13,11 +13,11 @@ struct SpeedCase {
 };
 
 void setModulation(CorvaneEngine& e, const SpeedCase& c) {
-    e.setParameter(kDlyx2, c.dlyx2);
-    e.setParameter(kDepth, c.depth);
-    e.setParameter(kManVCO, c.manVco);
-    e.setParameter(kWaveform, c.waveform);
-    e.setParameter(kRate, c.rate);
+    e.setParameter(param::kDlyx2, c.dlyx2);
+    e.setParameter(param::kDepth, c.depth);
+    e.setParameter(param::kManVCO, c.manVco);
+    e.setParameter(param::kWaveform, c.waveform);
+    e.setParameter(param::kRate, c.rate);
 }
 
 TEST(ModulationTest, TapeSpeedFromItsSources) {
@@ -49,18 +49,18 @@ TEST(ModulationTest, TapeSpeedFromItsSources) {
 
 TEST(ModulationTest, DisplayDelayFollowsTheSpeed) {
     EngineUnderTest t;
-    t.engine.setParameter(kDepth, 0.0f);
-    t.engine.setParameter(kManVCO, 0.5f);
-    t.engine.setParameter(kDlyTime, delayTimeValue(500));
-    t.engine.setParameter(kDlyx2, 1.0f);
+    t.engine.setParameter(param::kDepth, 0.0f);
+    t.engine.setParameter(param::kManVCO, 0.5f);
+    t.engine.setParameter(param::kDlyTime, delayTimeValue(500));
+    t.engine.setParameter(param::kDlyx2, 1.0f);
     EXPECT_EQ(t.engine.getDisplayDelay(false), 1000);
     EXPECT_EQ(t.engine.getDisplayDelay(true), static_cast<int>((delayTimeValue(500)) * 3200.0f));
 }
 
 TEST(ModulationTest, PeakFollowsTheEnvelopeAndResets) {
     EngineUnderTest t(44100.0f, 256);
-    t.engine.setParameter(kInput, 0.5f);
-    t.engine.setParameter(kFbck, 0.0f);
+    t.engine.setParameter(param::kInput, 0.5f);
+    t.engine.setParameter(param::kFbck, 0.0f);
     t.run(4096, 0.8f);
     const float loudPeak = t.engine.getEnvelopePeak();
     EXPECT_GT(loudPeak, 0.1f);

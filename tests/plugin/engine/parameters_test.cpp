@@ -23,15 +23,15 @@ TEST(ParametersTest, DelayTimeScaleIsTheCentreOfEachMillisecond) {
 }
 
 TEST(ParametersTest, IndexChoicesRoundTripAndStayInRange) {
-    for (int index : {kNum, kDen}) {
+    for (int index : {param::kNum, param::kDen}) {
         const int positions = kParameters[index].positions;
         for (int choice = 0; choice < positions; ++choice)
             EXPECT_EQ(choiceOf(index, choiceValue(index, choice)), choice) << index;
         EXPECT_EQ(choiceOf(index, -5.0f), 0);
         EXPECT_EQ(choiceOf(index, 5.0f), positions - 1);
     }
-    EXPECT_EQ(choiceOf(kNum, 0.9f), 4);
-    EXPECT_EQ(choiceOf(kDen, 0.04f), 0);
+    EXPECT_EQ(choiceOf(param::kNum, 0.9f), 4);
+    EXPECT_EQ(choiceOf(param::kDen, 0.04f), 0);
 }
 
 TEST(ParametersTest, EveryDisplayTextFitsItsBuffer) {

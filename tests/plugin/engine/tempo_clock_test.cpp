@@ -10,12 +10,10 @@ float numValue(int i) { return (static_cast<float>(i) + 0.5f) / 5.0f; }
 float denValue(int j) { return (static_cast<float>(j) + 0.5f) / 13.0f; }
 
 struct ClockEngine : EngineUnderTest {
-    ClockEngine() {
-        engine.setParameter(kDlyClk, 1.0f);
-    }
+    ClockEngine() { engine.setParameter(param::kDlyClk, 1.0f); }
     void ratio(int i, int j) {
-        engine.setParameter(kNum, numValue(i));
-        engine.setParameter(kDen, denValue(j));
+        engine.setParameter(param::kNum, numValue(i));
+        engine.setParameter(param::kDen, denValue(j));
     }
 };
 
@@ -41,13 +39,13 @@ TEST(TempoClockTest, SwitchingTheClockOnSearchesTheNearestRatio) {
     } cases[] = {{1, 740, 0, 1, 5}, {2, 740, 5, 1, 5}, {2, 1300, 3, 1, 3}, {0, 740, 7, 0, 7}, {3, 740, 7, 0, 7}};
     for (const Case& c : cases) {
         EngineUnderTest t;
-        t.engine.setParameter(kNum, numValue(0));
-        t.engine.setParameter(kDen, denValue(c.startDen));
-        t.engine.setParameter(kDlyTime, delayTimeValue(c.delayMs));
+        t.engine.setParameter(param::kNum, numValue(0));
+        t.engine.setParameter(param::kDen, denValue(c.startDen));
+        t.engine.setParameter(param::kDlyTime, delayTimeValue(c.delayMs));
         t.host.modifierCode = c.selector;
-        t.engine.setParameter(kDlyClk, 1.0f);
-        EXPECT_EQ(t.engine.getParameter(kNumeratorValue), kNumerators[c.num]) << "selector " << c.selector;
-        EXPECT_EQ(t.engine.getParameter(kDenominatorValue), kDenominators[c.den]) << "selector " << c.selector;
+        t.engine.setParameter(param::kDlyClk, 1.0f);
+        EXPECT_EQ(t.engine.getParameter(param::kNumeratorValue), kNumerators[c.num]) << "selector " << c.selector;
+        EXPECT_EQ(t.engine.getParameter(param::kDenominatorValue), kDenominators[c.den]) << "selector " << c.selector;
         EXPECT_EQ(t.host.modifierCode, 0) << "the selector is consumed";
     }
 }
@@ -56,18 +54,18 @@ TEST(TempoClockTest, SteppersInClockMode) {
     ClockEngine t;
     t.ratio(2, 4);
     for (int n = 0; n < 5; ++n) t.engine.stepNumOrDecrease(1.0f);
-    EXPECT_EQ(t.engine.getParameter(kNumeratorValue), kNumerators[2]) << "five single steps come round";
+    EXPECT_EQ(t.engine.getParameter(param::kNumeratorValue), kNumerators[2]) << "five single steps come round";
     t.host.steps[0] = 10;
     t.engine.stepNumOrDecrease(1.0f);
-    EXPECT_EQ(t.engine.getParameter(kNumeratorValue), kNumerators[1]) << "a large step goes back by one";
+    EXPECT_EQ(t.engine.getParameter(param::kNumeratorValue), kNumerators[1]) << "a large step goes back by one";
     t.host.steps[1] = 100;
     t.engine.stepDenOrIncrease(1.0f);
-    EXPECT_EQ(t.engine.getParameter(kDenominatorValue), kDenominators[3]);
+    EXPECT_EQ(t.engine.getParameter(param::kDenominatorValue), kDenominators[3]);
     t.engine.stepDenOrIncrease(0.0f);  // a release only sets the automation value again
-    EXPECT_EQ(t.engine.getParameter(kDenominatorValue), kDenominators[3]);
-    EXPECT_EQ(t.engine.getParameter(kLastDenStep), 0.0f);
+    EXPECT_EQ(t.engine.getParameter(param::kDenominatorValue), kDenominators[3]);
+    EXPECT_EQ(t.engine.getParameter(param::kLastDenStep), 0.0f);
     ASSERT_FALSE(t.host.automated.empty());
-    EXPECT_EQ(t.host.automated.back().first, kDen);
+    EXPECT_EQ(t.host.automated.back().first, param::kDen);
 }
 
 TEST(TempoClockTest, SteppersInDelayMode) {
@@ -79,8 +77,8 @@ TEST(TempoClockTest, SteppersInDelayMode) {
                  {0, 1, false, 0}};
     for (const Case& c : cases) {
         EngineUnderTest t;
-        t.engine.setParameter(kDlyClk, 0.0f);
-        t.engine.setParameter(kDlyTime, delayTimeValue(c.startMs));
+        t.engine.setParameter(param::kDlyClk, 0.0f);
+        t.engine.setParameter(param::kDlyTime, delayTimeValue(c.startMs));
         t.host.steps[c.increase ? 1 : 0] = c.step;
         const int stripsBefore = t.host.delayStrips;
         if (c.increase)
@@ -100,7 +98,7 @@ TEST(TempoClockTest, EditorTempo) {
     EXPECT_TRUE(t.engine.tempoShown());
     EXPECT_EQ(t.engine.getDisplayDelay(false), 40);
     EXPECT_EQ(t.engine.delayMs(), 1500);
-    t.engine.setParameter(kDlyClk, 1.0f);
+    t.engine.setParameter(param::kDlyClk, 1.0f);
     EXPECT_FALSE(t.engine.tempoShown());
 }
 
@@ -117,8 +115,8 @@ TEST(TempoClockTest, IndicatorLightsAroundTheBoundaries) {
     // 120 BPM, 500 ms: a boundary every 22050 samples, lit 882 samples on
     // each side. The song position starts on a boundary.
     EngineUnderTest t(44100.0f, 0);  // display latency 1
-    t.engine.setParameter(kDlyClk, 0.0f);
-    t.engine.setParameter(kDlyTime, delayTimeValue(500));
+    t.engine.setParameter(param::kDlyClk, 0.0f);
+    t.engine.setParameter(param::kDlyTime, delayTimeValue(500));
     t.run(64);
     t.host.tempo = 120.0;
     std::vector<bool> lit;

@@ -59,7 +59,7 @@ TEST_F(BundleDescription, PortSymbolsAreTheOnesSavedSessionsReferTo) {
     ASSERT_EQ(lilv_plugin_get_num_ports(plugin), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(lilv_node_as_string(lilv_port_get_symbol(plugin, port(static_cast<int>(i)))), expected[i]);
-    for (int p = 0; p < kNumParams; ++p) {
+    for (int p = 0; p < param::kNumParams; ++p) {
         LilvNode* name = lilv_port_get_name(plugin, port(parameterPort(p)));
         EXPECT_EQ(lilv_node_as_string(name), vst.text(vst2::effGetParamName, p));
         lilv_node_free(name);
@@ -68,16 +68,16 @@ TEST_F(BundleDescription, PortSymbolsAreTheOnesSavedSessionsReferTo) {
 
 TEST_F(BundleDescription, ControlsCarryKindRangeDefaultAndUnit) {
     const CorvaneProgram program0 = factoryPrograms()[0];
-    for (int p = 0; p < kNumParams; ++p) {
+    for (int p = 0; p < param::kNumParams; ++p) {
         SCOPED_TRACE(kParameterSymbols[p]);
         LilvNode *def = nullptr, *min = nullptr, *max = nullptr;
         lilv_port_get_range(plugin, port(parameterPort(p)), &def, &min, &max);
         ASSERT_TRUE(def && min && max);
         EXPECT_EQ(lilv_node_as_float(def), portFromNormalised(p, program0.values[p]));
         EXPECT_EQ(hasProperty(parameterPort(p), LV2_CORE__toggled), isSwitch(p));
-        EXPECT_EQ(hasProperty(parameterPort(p), LV2_CORE__enumeration), p == kNum || p == kDen);
+        EXPECT_EQ(hasProperty(parameterPort(p), LV2_CORE__enumeration), p == param::kNum || p == param::kDen);
         LilvNodes* units = lilv_port_get_value(plugin, port(parameterPort(p)), uri(LV2_UNITS__unit));
-        EXPECT_EQ(units != nullptr && lilv_nodes_size(units) == 1, p == kDlyTime);
+        EXPECT_EQ(units != nullptr && lilv_nodes_size(units) == 1, p == param::kDlyTime);
         lilv_nodes_free(units);
         if (portUnit(p) == PortUnit::Normalised || portUnit(p) == PortUnit::Toggle) {
             EXPECT_EQ(lilv_node_as_float(min), 0.0f);
@@ -89,25 +89,25 @@ TEST_F(BundleDescription, ControlsCarryKindRangeDefaultAndUnit) {
 
 TEST_F(BundleDescription, DelayTimeRangeCoversTheTapeAndEveryStepMapsBack) {
     LilvNode *min = nullptr, *max = nullptr;
-    lilv_port_get_range(plugin, port(parameterPort(kDlyTime)), nullptr, &min, &max);
+    lilv_port_get_range(plugin, port(parameterPort(param::kDlyTime)), nullptr, &min, &max);
     EXPECT_EQ(lilv_node_as_float(min), 0.0f);
     EXPECT_EQ(lilv_node_as_float(max), 3200.0f);
     lilv_node_free(min);
     lilv_node_free(max);
     for (int ms = 0; ms <= 3200; ++ms) {
-        const float v = normalisedFromPort(kDlyTime, static_cast<float>(ms));
-        ASSERT_EQ(portFromNormalised(kDlyTime, v), static_cast<float>(ms));
-        vst.setParameter(kDlyTime, v);
-        ASSERT_EQ(vst.text(vst2::effGetParamDisplay, kDlyTime), std::to_string(ms)) << "the VST 2 display";
+        const float v = normalisedFromPort(param::kDlyTime, static_cast<float>(ms));
+        ASSERT_EQ(portFromNormalised(param::kDlyTime, v), static_cast<float>(ms));
+        vst.setParameter(param::kDlyTime, v);
+        ASSERT_EQ(vst.text(vst2::effGetParamDisplay, param::kDlyTime), std::to_string(ms)) << "the VST 2 display";
     }
 }
 
 TEST_F(BundleDescription, RatioEnumerationsAreLabelledAsTheVst2BuildShowsThem) {
-    for (int p : {kNum, kDen}) {
-        vst.setParameter(kDlyClk, 0.0f);
+    for (int p : {param::kNum, param::kDen}) {
+        vst.setParameter(param::kDlyClk, 0.0f);
         LilvScalePoints* points = lilv_port_get_scale_points(plugin, port(parameterPort(p)));
         ASSERT_NE(points, nullptr);
-        EXPECT_EQ(lilv_scale_points_size(points), p == kNum ? 5u : 13u);
+        EXPECT_EQ(lilv_scale_points_size(points), p == param::kNum ? 5u : 13u);
         LILV_FOREACH (scale_points, i, points) {
             const LilvScalePoint* point = lilv_scale_points_get(points, i);
             const float value = lilv_node_as_float(lilv_scale_point_get_value(point));
@@ -119,7 +119,7 @@ TEST_F(BundleDescription, RatioEnumerationsAreLabelledAsTheVst2BuildShowsThem) {
 }
 
 TEST_F(BundleDescription, ContinuousControlsDescribeTheVst2DisplayTexts) {
-    for (int p : {kInput, kMix, kWaveform, kRate}) {
+    for (int p : {param::kInput, param::kMix, param::kWaveform, param::kRate}) {
         LilvNodes* comments = lilv_port_get_value(plugin, port(parameterPort(p)), uri(LILV_NS_RDFS "comment"));
         ASSERT_NE(comments, nullptr);
         const std::string comment = lilv_node_as_string(lilv_nodes_get_first(comments));

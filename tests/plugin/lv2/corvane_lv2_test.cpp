@@ -39,13 +39,16 @@ TEST_F(Lv2VersusVst2, AutomationWithOutOfRangeValuesAndEmptyRuns) {
         int block, parameter;
         float portValue;
     } changes[] = {
-        {2, kMix, 0.8f},       {4, kDlyTime, 180.0f}, {6, kFbck, 0.7f},      {8, kFbInv, 1.0f},
-        {10, kDepth, 0.4f},    {10, kWaveform, 0.8f}, {12, kRate, 0.6f},     {14, kDlyx2, 1.0f},
-        {16, kInput, 1.7f},    {18, kMix, -0.3f},     {20, kDlyx2, 0.5f},    {22, kDlyTime, 5000.0f},
-        {24, kDlyTime, -20.0f}, {26, kFbck, nan},     {28, kRate, inf},      {30, kDlyInv, 0.0f},
-        {32, kDlyClk, 1.0f},   {34, kNum, 3.0f},      {36, kDen, 16.0f},     {38, kNum, 4.0f},
-        {40, kDen, 100.0f},    {42, kRptInf, 1.0f},   {60, kRptInf, 0.0f},   {62, kDlyClk, 0.0f},
-        {64, kHiCut, 0.0f},    {66, kManVCO, 0.9f},   {68, kPower, 0.0f},    {72, kPower, 1.0f},
+        {2, param::kMix, 0.8f},        {4, param::kDlyTime, 180.0f}, {6, param::kFbck, 0.7f},
+        {8, param::kFbInv, 1.0f},      {10, param::kDepth, 0.4f},    {10, param::kWaveform, 0.8f},
+        {12, param::kRate, 0.6f},      {14, param::kDlyx2, 1.0f},    {16, param::kInput, 1.7f},
+        {18, param::kMix, -0.3f},      {20, param::kDlyx2, 0.5f},    {22, param::kDlyTime, 5000.0f},
+        {24, param::kDlyTime, -20.0f}, {26, param::kFbck, nan},      {28, param::kRate, inf},
+        {30, param::kDlyInv, 0.0f},    {32, param::kDlyClk, 1.0f},   {34, param::kNum, 3.0f},
+        {36, param::kDen, 16.0f},      {38, param::kNum, 4.0f},      {40, param::kDen, 100.0f},
+        {42, param::kRptInf, 1.0f},    {60, param::kRptInf, 0.0f},   {62, param::kDlyClk, 0.0f},
+        {64, param::kHiCut, 0.0f},     {66, param::kManVCO, 0.9f},   {68, param::kPower, 0.0f},
+        {72, param::kPower, 1.0f},
     };
     create();
     start();
@@ -147,7 +150,7 @@ TEST_F(Lv2VersusVst2, SongPositionFromBarAndBeatPlacesTheClockBoundaries) {
         double quarters = 4 * 3.0 + 1.25 - offset * quartersPerFrame;
         vst.tempo = 120.0;
         for (int b = 0; at < input.frames(); ++b) {
-            if (b == 7) setPort(kRptInf, 1.0f);
+            if (b == 7) setPort(param::kRptInf, 1.0f);
             vst.ppqPos = quarters;
             block(512);
             quarters += 512 * quartersPerFrame;

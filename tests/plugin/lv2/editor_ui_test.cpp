@@ -47,7 +47,7 @@ protected:
     }
     // What a host sends: every control port of the instance, inputs first.
     static void sendPorts(CorvaneLv2Ui& to, lv2host::Instance& instance) {
-        for (int p = 0; p < kNumParams; ++p)
+        for (int p = 0; p < param::kNumParams; ++p)
             to.portEvent(static_cast<std::uint32_t>(parameterPort(p)), instance.control(kParameterSymbols[p]));
         for (int d = kLevelOut; d < kPortCount; ++d)
             to.portEvent(static_cast<std::uint32_t>(d), instance.control(kDisplaySymbols[d - kLevelOut]));
@@ -112,26 +112,27 @@ TEST_F(Lv2EditorUi, DrawsWhatTheVst2EditorDrawsAfterTheSameAudio) {
 }
 
 TEST_F(Lv2EditorUi, HostValuesAreNotSentBackEvenWhenTheEngineLimitsThem) {
-    ui.portEvent(parameterPort(kInput), 1.7f);
-    ui.portEvent(parameterPort(kPower), 0.5f);
-    ui.portEvent(parameterPort(kDlyTime), 250.0f);
-    ui.portEvent(parameterPort(kDen), 7.0f);
+    ui.portEvent(parameterPort(param::kInput), 1.7f);
+    ui.portEvent(parameterPort(param::kPower), 0.5f);
+    ui.portEvent(parameterPort(param::kDlyTime), 250.0f);
+    ui.portEvent(parameterPort(param::kDen), 7.0f);
     ui.idle();
     EXPECT_TRUE(written.empty());
 }
 
 TEST_F(Lv2EditorUi, EditorChangesReachTheHostAsPortValues) {
-    ui.portEvent(parameterPort(kDlyTime), 250.0f);
-    click(kPower);
+    ui.portEvent(parameterPort(param::kDlyTime), 250.0f);
+    click(param::kPower);
     click(kTagDenStepper);  // delay mode: one millisecond more
-    EXPECT_EQ(written, (std::vector<Written>{{parameterPort(kPower), 0.0f}, {parameterPort(kDlyTime), 251.0f}}));
+    EXPECT_EQ(written,
+              (std::vector<Written>{{parameterPort(param::kPower), 0.0f}, {parameterPort(param::kDlyTime), 251.0f}}));
 
     // Clock mode: the stepper moves the denominator; the instance computes the
     // delay itself, so the delay time is not sent.
     written.clear();
-    ui.portEvent(parameterPort(kDlyClk), 1.0f);
+    ui.portEvent(parameterPort(param::kDlyClk), 1.0f);
     click(kTagDenStepper);
-    EXPECT_EQ(written, (std::vector<Written>{{parameterPort(kDen), 2.0f}}));
+    EXPECT_EQ(written, (std::vector<Written>{{parameterPort(param::kDen), 2.0f}}));
 }
 
 // Without a host tempo, the tempo set on the editor (a drag on a strip in
@@ -148,15 +149,15 @@ TEST(Lv2EditorUiTempo, TheEditorTempoReachesTheInstance) {
     CorvaneLv2Ui ui(collect, &sent, world.uridMap());
     ASSERT_TRUE(ui.open(nullptr));
     lv2host::Instance dsp(world, kPluginUri);
-    dsp.control(kParameterSymbols[kDlyClk]) = 1.0f;
-    dsp.control(kParameterSymbols[kDen]) = 8.0f;
-    dsp.control(kParameterSymbols[kDepth]) = 0.0f;  // the readout shows the unmodulated delay
+    dsp.control(kParameterSymbols[param::kDlyClk]) = 1.0f;
+    dsp.control(kParameterSymbols[param::kDen]) = 8.0f;
+    dsp.control(kParameterSymbols[param::kDepth]) = 0.0f;  // the readout shows the unmodulated delay
     dsp.activate();
     std::vector<float> silence(256);
     dsp.run(silence.data(), silence.data(), silence.data(), silence.data(), 256);
     EXPECT_EQ(dsp.control("delay_readout"), 250.0f);
 
-    ui.portEvent(parameterPort(kDlyClk), 1.0f);
+    ui.portEvent(parameterPort(param::kDlyClk), 1.0f);
     ui.mirror().setTempoFromEditor(0.25f);  // what the strip's drag does: 100 BPM
     ui.idle();
     ASSERT_EQ(sent.size(), 1u);
@@ -172,10 +173,11 @@ TEST(Lv2EditorUiTempo, TheEditorTempoReachesTheInstance) {
 }
 
 TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
-    ui.portEvent(parameterPort(kDlyClk), 1.0f);
-    ui.portEvent(parameterPort(kDen), 8.0f);  // an eighth
+    ui.portEvent(parameterPort(param::kDlyClk), 1.0f);
+    ui.portEvent(parameterPort(param::kDen), 8.0f);  // an eighth
     ui.portEvent(kTempoOut, 100.0f);
-    EXPECT_EQ(ui.mirror().getParameter(kDlyTime), delayTimeValue(300)) << "the mirror's clock uses the host tempo";
+    EXPECT_EQ(ui.mirror().getParameter(param::kDlyTime), delayTimeValue(300))
+        << "the mirror's clock uses the host tempo";
     ui.idle();
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(messages.empty()) << "the host's tempo is not sent back";

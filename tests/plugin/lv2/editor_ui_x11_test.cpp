@@ -58,7 +58,7 @@ TEST(Lv2EditorUiX11, OpensInTheHostWindowAndDrawsTheVst2EditorsPicture) {
     CorvaneEffect vst(&plainHost);
     vst.setProgram(10);
     auto send = [&](int port, float value) { descriptor->port_event(ui, port, sizeof value, 0, &value); };
-    for (int p = 0; p < kNumParams; ++p) send(parameterPort(p), portFromNormalised(p, vst.getParameter(p)));
+    for (int p = 0; p < param::kNumParams; ++p) send(parameterPort(p), portFromNormalised(p, vst.getParameter(p)));
     send(kDelayReadoutOut, static_cast<float>(vst.getDisplayDelay(false)));
     send(kTempoOut, 120.0f);
     for (int i = 0; i < 3; ++i) idle->idle(ui);

@@ -24,7 +24,7 @@ void Lv2Twin::loadProgram(int program) {
     ASSERT_TRUE(lv2->applyPreset(uri));
     vst.dispatch(vst2::effSetProgram, 0, program);
     // setProgram has applied every value, as the first run does.
-    for (int i = 0; i < kNumParams; ++i) sent_[i] = lv2->control(kParameterSymbols[i]);
+    for (int i = 0; i < param::kNumParams; ++i) sent_[i] = lv2->control(kParameterSymbols[i]);
     firstBlock_ = false;
 }
 
@@ -55,7 +55,7 @@ void Lv2Twin::setTempo(double quarterBpm) {
 }
 
 void Lv2Twin::block(int frames) {
-    for (int i = 0; i < kNumParams; ++i) {
+    for (int i = 0; i < param::kNumParams; ++i) {
         const float value = lv2->control(kParameterSymbols[i]);
         if (!firstBlock_ && std::memcmp(&value, &sent_[i], sizeof value) == 0) continue;
         sent_[i] = value;

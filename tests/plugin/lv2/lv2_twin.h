@@ -50,7 +50,7 @@ protected:
     int at = 0;  // frames done
 
 private:
-    std::array<float, kNumParams> sent_{};  // port values the VST 2 host has been sent
+    std::array<float, param::kNumParams> sent_{};  // port values the VST 2 host has been sent
     bool firstBlock_ = true;
     std::vector<std::array<std::uint8_t, 3>> midi_;
 };

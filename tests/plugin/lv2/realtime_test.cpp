@@ -32,8 +32,9 @@ TEST(Lv2RealtimeTest, RunAllocatesNothing) {
             const int blocks = std::max(8, 48000 / static_cast<int>(block));
             long counted = 0;
             for (int b = 0; b < blocks; ++b) {
-                if (b % 3 == 0) instance.control(kParameterSymbols[b % kNumParams]) = static_cast<float>(b % 7) / 6.0f;
-                if (b == blocks / 2) instance.control(kParameterSymbols[kRptInf]) = 1.0f;
+                if (b % 3 == 0)
+                    instance.control(kParameterSymbols[b % param::kNumParams]) = static_cast<float>(b % 7) / 6.0f;
+                if (b == blocks / 2) instance.control(kParameterSymbols[param::kRptInf]) = 1.0f;
                 if (b % 5 == 0) {
                     instance.midi(0xB0, 106, static_cast<std::uint8_t>(b % 128));
                     instance.timePosition(position);
