@@ -27,7 +27,7 @@
 
 namespace {
 
-namespace efm = exact_float_math;
+namespace efm = corvane::exact_float_math;
 
 struct Range {
     std::uint32_t first, last;  // float bit patterns, inclusive
@@ -104,7 +104,7 @@ Tally checkFunction(const Function& fn, bool flushDenormals, int threadCount) {
                     checkChunk(fn, jobs[j].first, jobs[j].last, tallies[t], printLock);
             };
             if (flushDenormals) {
-                const DenormalGuard guard;
+                const corvane::DenormalGuard guard;
                 work();
             } else {
                 work();

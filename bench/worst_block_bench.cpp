@@ -53,8 +53,8 @@ void BM_WorstBlock(benchmark::State& state) {
     for (auto _ : state) {
         if (automated && ++block % kBlocksBetweenMoves == 0) {
             const bool odd = (block / kBlocksBetweenMoves) % 2 != 0;
-            runner.setParameter(param::kDlyTime, odd ? 0.1f : 0.2f);
-            runner.setParameter(param::kFbck, odd ? 0.5f : 0.7f);
+            runner.setParameter(corvane::param::kDlyTime, odd ? 0.1f : 0.2f);
+            runner.setParameter(corvane::param::kFbck, odd ? 0.5f : 0.7f);
         }
         const auto started = std::chrono::steady_clock::now();
         const double cpuStarted = threadCpuMicroseconds();

@@ -34,7 +34,7 @@ float Input::bitsAsFloat() {
     return value;
 }
 
-FuzzEffect::FuzzEffect() : effect_((new CorvaneEffect(&hostCallback))->getAeffect()) {
+FuzzEffect::FuzzEffect() : effect_((new corvane::CorvaneEffect(&hostCallback))->getAeffect()) {
     timeInfo = {};
     dispatch(vst2::effOpen, 0, 0, nullptr, 0.0f);
 }

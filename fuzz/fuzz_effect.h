@@ -8,8 +8,6 @@
 
 #include "vst2/vst2.h"
 
-class CorvaneEffect;
-
 namespace fuzz {
 
 // Reads fields from the input front to back; reads past its end give zeros.

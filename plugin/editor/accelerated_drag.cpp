@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+namespace corvane {
+
 guikit::MouseGesture acceleratedDrag(guikit::CControl& control, guikit::CDrawContext* context,
                                      const guikit::CPoint& click) {
     const float span = control.getMax() - control.getMin();
@@ -39,3 +41,5 @@ guikit::MouseGesture acceleratedDrag(guikit::CControl& control, guikit::CDrawCon
     };
     return guikit::followMouse(std::move(step), [&control](guikit::CDrawContext*) { control.endEdit(); });
 }
+
+}  // namespace corvane

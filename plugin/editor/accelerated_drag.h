@@ -6,6 +6,10 @@
 
 #include "guikit/cview.h"
 
+namespace corvane {
+
 // Starts the drag at `click`; the gesture's steps move the value.
 guikit::MouseGesture acceleratedDrag(guikit::CControl& control, guikit::CDrawContext* context,
                                      const guikit::CPoint& click);
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "plugin/vstbase/audio_effect.h"
 
+namespace corvane {
+
 namespace {
 int knobMode = kCircularMode;
 }
@@ -57,3 +59,5 @@ void AEffGUIEditor::beginEdit(int index) {
 void AEffGUIEditor::endEdit(int index) {
     if (effect) effect->callHost(vst2::audioMasterEndEdit, index);
 }
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 #include "guikit/editor_interface.h"
 #include "plugin/vstbase/aeff_editor.h"
 
+namespace corvane {
+
 enum KnobMode {
     kCircularMode = 0,
     kRelativCircularMode = 1,
@@ -46,3 +48,5 @@ protected:
     guikit::CFrame* frame = nullptr;
     bool closePending = false;
 };
+
+}  // namespace corvane

@@ -12,6 +12,8 @@
 #include "plugin/vstbase/audio_effect.h"
 #include "plugin/editor/tick_count.h"
 
+namespace corvane {
+
 namespace {
 const int kDigitTags[4] = {kTagDigit1, kTagDigit2, kTagDigit3, kTagDigit4};
 constexpr float kDark = 10.0f;  // the digit frame with every segment off
@@ -335,3 +337,5 @@ void CorvaneEditor::idle() {
     setMeterLevel(meterLevel);
     corvane_.resetEnvelopePeak();
 }
+
+}  // namespace corvane

@@ -14,6 +14,8 @@
 #include "plugin/editor/editor_effect.h"
 #include "plugin/editor/panel_layout.h"
 
+namespace corvane {
+
 class CModeSwitch;
 class CStepButton;
 
@@ -75,3 +77,5 @@ private:
     CModeSwitch* modeSwitch_ = nullptr;
     std::array<CStepButton*, 2> steppers_{};
 };
+
+}  // namespace corvane

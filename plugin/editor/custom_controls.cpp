@@ -5,6 +5,8 @@
 #include "plugin/editor/aeff_gui_editor.h"
 #include "plugin/editor/accelerated_drag.h"
 
+namespace corvane {
+
 CAccelKnob::CAccelKnob(const guikit::CRect& size, guikit::CControlListener* listener, int tag, int frameCount,
                        int frameHeight, guikit::CBitmap* background, const guikit::CPoint& offset)
     : guikit::CAnimKnob(size, listener, tag, frameCount, frameHeight, background, offset) {}
@@ -110,3 +112,5 @@ guikit::MouseGesture CStepButton::mouse(guikit::CDrawContext* context, guikit::C
     finish(context);
     return nullptr;
 }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include "guikit/bitmap_controls.h"
 #include "guikit/cview.h"
 
+namespace corvane {
+
 // The knob of all eight knobs: a linear drag with acceleration instead of the
 // toolkit's; Control-click restores the default; Alt gives the circular mode.
 class CAccelKnob : public guikit::CAnimKnob {
@@ -49,3 +51,5 @@ public:
 private:
     float step = 1.0f;
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 // the user-interface thread.
 #pragma once
 
+namespace corvane {
+
 class EditorEffect {
 public:
     virtual bool getClockLed() = 0;
@@ -22,3 +24,5 @@ public:
 protected:
     ~EditorEffect() = default;
 };
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 
 #include "plugin/engine/parameters.h"
 
+namespace corvane {
+
 // Bitmap resources of the plug-in file. Strips stack their frames vertically.
 struct BitmapSpec {
     int id;
@@ -158,3 +160,5 @@ inline constexpr const BitmapSpec* findBitmapSpec(int id) {
         if (shape.id == id) return &shape;
     return nullptr;
 }
+
+}  // namespace corvane

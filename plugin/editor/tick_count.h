@@ -4,4 +4,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 std::uint32_t tickCount();
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "plugin/engine/parameters.h"
 
+namespace corvane {
+
 void AntiAliasFilter::design(float cutoff, float sampleRate) {
     constexpr float kSqrt2 = 1.41421356f;
     const float q = 1.0f / static_cast<float>(std::tan(static_cast<double>(kPi * cutoff / sampleRate)));
@@ -14,3 +16,5 @@ void AntiAliasFilter::design(float cutoff, float sampleRate) {
     b1_ = 2.0f * b0_;
     b2_ = b0_;
 }
+
+}  // namespace corvane

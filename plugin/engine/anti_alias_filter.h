@@ -4,6 +4,8 @@
 
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 class AntiAliasFilter {
 public:
     struct History {
@@ -25,3 +27,5 @@ public:
 private:
     float b0_ = 1.0f, b1_ = 0.0f, b2_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;
 };
+
+}  // namespace corvane

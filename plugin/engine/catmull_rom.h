@@ -3,6 +3,8 @@
 // compute it.
 #pragma once
 
+namespace corvane {
+
 template <class T>
 T catmullRom(const T p[4], float t) {
     const float t2 = t * t;
@@ -10,3 +12,5 @@ T catmullRom(const T p[4], float t) {
     return 0.5f * (2.0f * p[1] + (p[2] - p[0]) * t + (2.0f * p[0] - 5.0f * p[1] + 4.0f * p[2] - p[3]) * t2 +
                    (3.0f * p[1] - 3.0f * p[2] + p[3] - p[0]) * t3);
 }
+
+}  // namespace corvane

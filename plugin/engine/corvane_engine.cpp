@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace corvane {
+
 namespace {
 
 int tapeLengthFor(float fs) { return static_cast<int>(fs * 3.2f) + 1; }
@@ -157,3 +159,5 @@ bool CorvaneEngine::copyProgram(int destination) {
     programs_[destination] = programs_[currentProgram_];
     return true;
 }
+
+}  // namespace corvane

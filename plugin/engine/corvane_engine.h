@@ -56,6 +56,8 @@
 #include "plugin/engine/parts/smoothed_value.h"
 #include "plugin/engine/parts/tape_transport.h"
 
+namespace corvane {
+
 class CorvaneEngine {
 public:
     explicit CorvaneEngine(EngineHost& host);
@@ -259,3 +261,5 @@ private:
     std::atomic<float> lfoDisplayPhase_{0.0f};
     std::atomic<bool> ledState_{false}, ledAcknowledged_{false};
 };
+
+}  // namespace corvane

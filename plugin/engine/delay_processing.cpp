@@ -14,6 +14,8 @@
 #include "plugin/engine/parts/mixer.h"
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
@@ -288,3 +290,5 @@ void CorvaneEngine::finishBlock(DeferredChanges deferred) {
     if (deferred.flipFeedback && feedbackPolarityPending_.exchange(false, kAcquire))
         path_.feedbackPath.polarity = stored_[param::kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
 }
+
+}  // namespace corvane

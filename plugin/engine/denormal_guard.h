@@ -6,7 +6,11 @@
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
 
+namespace corvane {
+
+#if defined(__SSE__) || defined(__x86_64__)
 class DenormalGuard {
 public:
     DenormalGuard() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero); }
@@ -22,3 +26,5 @@ private:
 #else
 class DenormalGuard {};
 #endif
+
+}  // namespace corvane

@@ -11,6 +11,8 @@
 // come from the user-interface thread only.
 #pragma once
 
+namespace corvane {
+
 class EngineHost {
 public:
     virtual ~EngineHost() = default;
@@ -37,3 +39,5 @@ public:
     // increase): 1, 10 or 100.
     virtual int stepperStep(int /*stepper*/) { return 1; }
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace corvane {
+
 namespace exact_float_math {
 
 float power(float x) {
@@ -34,3 +36,5 @@ float librarySine(float x) {
 }
 
 }  // namespace exact_float_math
+
+}  // namespace corvane

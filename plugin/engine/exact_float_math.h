@@ -31,6 +31,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace corvane {
+
 namespace exact_float_math {
 
 // The envelope's exponent: the float 0.3 taken as a double.
@@ -190,3 +192,5 @@ inline double sineApproximation(double x) {
 }  // namespace detail
 
 }  // namespace exact_float_math
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace corvane {
+
 namespace {
 
 struct FactoryRow {
@@ -48,3 +50,5 @@ ProgramBank factoryPrograms() {
     }
     return bank;
 }
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 
 #include "plugin/engine/parameters.h"
 
+namespace corvane {
+
 struct CorvaneProgram {
     float values[param::kNumParams];
     char name[24];
@@ -15,3 +17,5 @@ using ProgramBank = std::array<CorvaneProgram, kNumPrograms>;
 
 // The 16 factory programs.
 ProgramBank factoryPrograms();
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include "plugin/engine/corvane_engine.h"
 
+namespace corvane {
+
 void CorvaneEngine::applyPendingLoopSwitch() {
     switch (loopSwitch_.exchange(kLoopNoSwitch, std::memory_order_acquire)) {
     case kLoopSwitchOn:
@@ -45,3 +47,5 @@ void CorvaneEngine::loopOff() {
 void CorvaneEngine::seatDelay() {
     path_.transport.seat(fs_ * static_cast<float>(delayMs_.load(std::memory_order_acquire)) / 1000.0f);
 }
+
+}  // namespace corvane

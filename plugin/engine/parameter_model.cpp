@@ -4,6 +4,8 @@
 
 #include "plugin/engine/corvane_engine.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
@@ -271,3 +273,5 @@ void CorvaneEngine::midiControlChange(unsigned char status, unsigned char contro
         setParameterAutomated(controller - 103, x);
     }
 }
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 
 #include "plugin/engine/text_format.h"
 
+namespace corvane {
+
 namespace param {
 
 // A parameter's index: the host's parameter number and the row of kParameters.
@@ -127,3 +129,5 @@ constexpr float choiceValue(int index, int choice) {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
+
+}  // namespace corvane

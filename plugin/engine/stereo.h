@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace corvane {
+
 using Stereo = float __attribute__((vector_size(16)));
 using StereoMask = std::int32_t __attribute__((vector_size(16)));
 
@@ -24,3 +26,5 @@ inline Stereo stereoAbs(Stereo v) {
 inline Stereo stereoSelect(StereoMask mask, Stereo a, Stereo b) {
     return fromBits((bitsOf(a) & mask) | (bitsOf(b) & ~mask));
 }
+
+}  // namespace corvane

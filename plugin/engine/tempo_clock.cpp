@@ -6,6 +6,8 @@
 
 #include "plugin/engine/corvane_engine.h"
 
+namespace corvane {
+
 namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 }  // namespace
@@ -107,3 +109,5 @@ bool CorvaneEngine::getClockLed() {
     ledAcknowledged_.store(true, kRelaxed);
     return state;
 }
+
+}  // namespace corvane

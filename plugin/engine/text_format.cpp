@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace corvane {
+
 namespace textformat {
 
 namespace {
@@ -107,3 +109,5 @@ void wholeNumberText(float n, ParameterText& text) {
 }
 
 }  // namespace textformat
+
+}  // namespace corvane

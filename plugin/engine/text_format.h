@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace corvane {
+
 namespace textformat {
 
 // Room for the longest text, a filled "dry:%d - %d:wet", with a margin.
@@ -33,3 +35,5 @@ void waveformText(float v, ParameterText& text);     // the sine/envelope/square
 void wholeNumberText(float n, ParameterText& text);  // n without decimals
 
 }  // namespace textformat
+
+}  // namespace corvane

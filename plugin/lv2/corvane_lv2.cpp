@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 CorvaneLv2::CorvaneLv2(double sampleRate, const LV2_URID_Map* map)
     : engine_(*this),
@@ -89,4 +89,4 @@ void CorvaneLv2::writeDisplays() {
         if (displays_[i]) *displays_[i] = values[i];
 }
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -17,7 +17,7 @@
 #include "plugin/lv2/host_time.h"
 #include "plugin/lv2/port_layout.h"
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 class CorvaneLv2 : private EngineHost, private EventListener {
 public:
@@ -56,4 +56,4 @@ private:
     float* displays_[kPortCount - kLevelOut] = {};
 };
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

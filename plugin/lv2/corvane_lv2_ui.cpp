@@ -7,7 +7,7 @@
 #include "guikit/x11_host.h"
 #include "plugin/editor/corvane_editor.h"
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 CorvaneLv2Ui::CorvaneLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_URID_Map* map)
     : write_(write), controller_(controller), clockTempo_(mirror_.clockTempo()) {
@@ -85,4 +85,4 @@ void CorvaneLv2Ui::idle() {
     sendEditorTempo();
 }
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -16,7 +16,7 @@
 
 class CorvaneEditor;
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 class CorvaneLv2Ui {
 public:
@@ -50,4 +50,4 @@ private:
     LV2_URID eventTransfer_ = 0, objectType_ = 0, editorTempo_ = 0, editorTempoValue_ = 0, floatType_ = 0;  // 0: no map
 };
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

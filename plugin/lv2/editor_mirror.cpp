@@ -5,7 +5,7 @@
 
 #include "plugin/lv2/port_layout.h"
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 EditorMirror::EditorMirror() : CorvaneEffect(&EditorMirror::hostCallback) {}
 
@@ -56,4 +56,4 @@ int EditorMirror::getDisplayDelay(bool raw) const {
     return readout_;
 }
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -10,7 +10,7 @@
 
 #include "plugin/shell/corvane_effect.h"
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 class EditorMirror : public CorvaneEffect {
 public:
@@ -43,4 +43,4 @@ private:
     vst2::VstTimeInfo timeInfo_{};
 };
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 namespace {
 
@@ -141,4 +141,4 @@ void EventReader::read(const LV2_Atom_Sequence* sequence, EventListener& listene
     }
 }
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -11,7 +11,7 @@
 
 #include "plugin/lv2/host_time.h"
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 class EventListener {
 public:
@@ -48,4 +48,4 @@ private:
     } urid_{};
 };
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

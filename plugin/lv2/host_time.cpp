@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 namespace {
 bool usable(const std::optional<double>& value) { return value && std::isfinite(*value); }
@@ -52,4 +52,4 @@ bool HostTime::songPosition(double& ppq) const {
     return true;
 }
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 struct TimePosition {
     std::optional<double> beatsPerMinute;  // in beats of beatUnit
@@ -48,4 +48,4 @@ private:
     double beatsPerBar_ = 4.0;
 };
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

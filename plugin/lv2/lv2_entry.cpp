@@ -11,7 +11,7 @@
 
 namespace {
 
-using corvanelv2::CorvaneLv2;
+using corvane::lv2::CorvaneLv2;
 
 CorvaneLv2* instanceOf(LV2_Handle handle) { return static_cast<CorvaneLv2*>(handle); }
 
@@ -33,8 +33,8 @@ void deactivate(LV2_Handle h) { instanceOf(h)->deactivate(); }
 void cleanup(LV2_Handle h) { delete instanceOf(h); }
 const void* extensionData(const char*) { return nullptr; }
 
-const LV2_Descriptor kDescriptor = {corvanelv2::kPluginUri, instantiate, connectPort, activate, run,
-                                    deactivate,            cleanup,     extensionData};
+const LV2_Descriptor kDescriptor = {
+    corvane::lv2::kPluginUri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData};
 
 }  // namespace
 

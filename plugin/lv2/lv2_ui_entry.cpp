@@ -10,13 +10,13 @@
 
 namespace {
 
-using corvanelv2::CorvaneLv2Ui;
+using corvane::lv2::CorvaneLv2Ui;
 
 CorvaneLv2Ui* uiOf(LV2UI_Handle handle) { return static_cast<CorvaneLv2Ui*>(handle); }
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
-    if (!pluginUri || std::strcmp(pluginUri, corvanelv2::kPluginUri) != 0 || !write) return nullptr;
+    if (!pluginUri || std::strcmp(pluginUri, corvane::lv2::kPluginUri) != 0 || !write) return nullptr;
     void* parent = nullptr;
     const LV2_URID_Map* map = nullptr;
     for (auto f = features; f && *f; ++f) {
@@ -59,6 +59,6 @@ const void* extensionData(const char* uri) { return std::strcmp(uri, LV2_UI__idl
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
-    static const LV2UI_Descriptor descriptor = {corvanelv2::kUiUri, instantiate, cleanup, portEvent, extensionData};
+    static const LV2UI_Descriptor descriptor = {corvane::lv2::kUiUri, instantiate, cleanup, portEvent, extensionData};
     return index == 0 ? &descriptor : nullptr;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 namespace {
 
@@ -53,4 +53,4 @@ float portFromNormalised(int parameter, float normalised) {
     }
 }
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -11,7 +11,7 @@
 
 #include "plugin/engine/parameters.h"
 
-namespace corvanelv2 {
+namespace corvane::lv2 {
 
 constexpr const char* kPluginUri = "http://www.pellion.example/plugins/corvane";
 constexpr const char* kUiUri = "http://www.pellion.example/plugins/corvane#ui";
@@ -80,4 +80,4 @@ float normalisedFromPort(int parameter, float portValue);
 // The port value that stands for a normalised value (presets, defaults).
 float portFromNormalised(int parameter, float normalised);
 
-}  // namespace corvanelv2
+}  // namespace corvane::lv2

@@ -14,9 +14,9 @@
 #include "plugin/engine/factory_programs.h"
 #include "plugin/lv2/port_layout.h"
 
-namespace {
+namespace corvane::lv2 {
 
-using namespace corvanelv2;
+namespace {
 
 const char* const kPrefixes =
     "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
@@ -210,6 +210,8 @@ void writePresets(std::ostream& out) {
 
 }  // namespace
 
+}  // namespace corvane::lv2
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::cerr << "usage: corvane-lv2-ttl <bundle folder> <plug-in library> <user interface library>\n";
@@ -218,9 +220,9 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     std::ofstream manifest(folder + "/manifest.ttl"), description(folder + "/corvane.ttl"),
         presets(folder + "/presets.ttl");
-    writeManifest(manifest, argv[2], argv[3]);
-    writeDescription(description);
-    writePresets(presets);
+    corvane::lv2::writeManifest(manifest, argv[2], argv[3]);
+    corvane::lv2::writeDescription(description);
+    corvane::lv2::writePresets(presets);
     for (std::ofstream* file : {&manifest, &description, &presets}) {
         file->close();
         if (!*file) {

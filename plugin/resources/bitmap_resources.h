@@ -6,4 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace corvane {
+
 bool corvaneBitmapResource(int id, const std::uint8_t** data, std::size_t* size);
+
+}  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "plugin/resources/bitmap_resources.h"
 
+namespace corvane {
+
 namespace {
 // The module this code is linked into (the plug-in DLL), found by address so
 // that no load routine has to record it first.
@@ -24,3 +26,5 @@ bool corvaneBitmapResource(int id, const std::uint8_t** data, std::size_t* size)
     *size = SizeofResource(module, found);
     return true;
 }
+
+}  // namespace corvane

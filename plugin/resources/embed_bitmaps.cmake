@@ -15,6 +15,8 @@ endforeach()
 file(WRITE ${OUTPUT} "// Generated from plugin/resources/*.bmp by embed_bitmaps.cmake.
 #include \"plugin/resources/bitmap_resources.h\"
 
+namespace corvane {
+
 namespace {
 ${arrays}
 struct Entry {
@@ -35,4 +37,6 @@ bool corvaneBitmapResource(int id, const std::uint8_t** data, std::size_t* size)
         }
     return false;
 }
+
+}  // namespace corvane
 ")

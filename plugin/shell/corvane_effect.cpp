@@ -5,6 +5,8 @@
 #include "plugin/editor/corvane_editor.h"
 #include "plugin/editor/tick_count.h"
 
+namespace corvane {
+
 namespace {
 
 constexpr const char* kEffectName = "Corvane";
@@ -196,3 +198,5 @@ int CorvaneEffect::stepperStep(int stepper) {
     CorvaneEditor* e = corvaneEditor();
     return e ? static_cast<int>(e->getStep(stepper)) : 1;
 }
+
+}  // namespace corvane

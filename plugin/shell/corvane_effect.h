@@ -12,6 +12,8 @@
 #include "plugin/engine/corvane_engine.h"
 #include "plugin/vstbase/audio_effect.h"
 
+namespace corvane {
+
 class CorvaneEditor;
 
 class CorvaneEffect : public vstbase::AudioEffectX, public EditorEffect, private EngineHost {
@@ -77,3 +79,5 @@ private:
 
     CorvaneEngine engine_;
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 #include "plugin/engine/parameters.h"
 #include "plugin/shell/corvane_effect.h"
 
+namespace corvane {
+
 guikit::PixelBuffer renderEditor(CorvaneEffect& effect) {
     auto* editor = static_cast<CorvaneEditor*>(effect.getEditor());
     if (!editor) return {};
@@ -24,3 +26,5 @@ guikit::PixelBuffer renderEditorOf(vst2::AEffect& loaded) {
     for (int i = 0; i < param::kNumParams; ++i) shown.setParameter(i, loaded.getParameter(&loaded, i));
     return renderEditor(shown);
 }
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 #include "guikit/pixel_buffer.h"
 #include "vst2/vst2.h"
 
+namespace corvane {
+
 class CorvaneEffect;
 
 // Opens the effect's editor headless (unless it is open already), runs two
@@ -15,3 +17,5 @@ guikit::PixelBuffer renderEditor(CorvaneEffect& effect);
 // The same for a Corvane loaded by a host (any module): a Corvane of this
 // module takes the loaded one's program and parameters and is rendered.
 guikit::PixelBuffer renderEditorOf(vst2::AEffect& loaded);
+
+}  // namespace corvane

@@ -2,5 +2,9 @@
 // library loads; the editor loads its bitmaps from it.
 #pragma once
 
+namespace corvane {
+
 void setModuleHandle(void* handle);
 void* moduleHandle();
+
+}  // namespace corvane

@@ -12,7 +12,7 @@ vst2::AEffect* createCorvane(vst2::audioMasterCallback host) {
     // is too old.
     if (!host || host(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     try {
-        return (new CorvaneEffect(host))->getAeffect();
+        return (new corvane::CorvaneEffect(host))->getAeffect();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -27,7 +27,7 @@ vst2::AEffect* createCorvane(vst2::audioMasterCallback host) {
 extern "C" vst2::AEffect* VST2_CALL PluginMain(vst2::audioMasterCallback host) { return createCorvane(host); }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) setModuleHandle(instance);
+    if (reason == DLL_PROCESS_ATTACH) corvane::setModuleHandle(instance);
     return TRUE;
 }
 #else

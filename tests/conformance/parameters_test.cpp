@@ -10,6 +10,7 @@
 #include "plugin/engine/parameters.h"
 #include "tests/conformance/conformance_support.h"
 
+using namespace corvane;
 using namespace vst2;
 using conformance::checkOutput;
 using conformance::fillNoise;

@@ -11,10 +11,10 @@ constexpr int kWidth = 870;
 constexpr int kHeight = 85;
 constexpr float kPi = 3.14159265f;
 
-const LayoutRow& row(int tag, ViewKind kind) {
-    for (const LayoutRow& r : kLayout)
+const corvane::LayoutRow& row(int tag, corvane::ViewKind kind) {
+    for (const corvane::LayoutRow& r : corvane::kLayout)
         if (r.tag == tag && r.kind == kind) return r;
-    return kLayout[0];
+    return corvane::kLayout[0];
 }
 
 struct Box {
@@ -23,8 +23,8 @@ struct Box {
     float cy() const { return (top + bottom) / 2; }
 };
 
-Box boxOf(const LayoutRow& r) {
-    const BitmapSpec* shape = findBitmapSpec(r.bitmap);
+Box boxOf(const corvane::LayoutRow& r) {
+    const corvane::BitmapSpec* shape = corvane::findBitmapSpec(r.bitmap);
     if (!shape) return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
     return {float(r.left), float(r.top), float(r.left + shape->width), float(r.top + shape->height / shape->frames)};
 }
@@ -92,7 +92,7 @@ Canvas drawFrontPanel(const Fonts& f) {
     screw(c, 851, 77, 1.2f);
 
     // Level meter.
-    const Box meter = boxOf(row(kTagMeter, ViewKind::MovieBitmap));
+    const Box meter = boxOf(row(corvane::kTagMeter, corvane::ViewKind::MovieBitmap));
     recess(c, meter.left - 2, meter.top - 2, meter.right + 2, meter.bottom + 2, 2);
     f.title.draw(c, "LEVEL", meter.cx(), 10.5f, kAccent, Align::Centre, 1.0f);
     f.tiny.draw(c, "0", meter.right + 3, meter.top + 5, kLettering, Align::Left);
@@ -112,7 +112,7 @@ Canvas drawFrontPanel(const Fonts& f) {
     } knobs[] = {{0, "Input"}, {1, "Output"}, {6, "Fbck"}, {2, "Mix"},
                  {9, "ManVCO"}, {10, "Depth"}, {11, "Waveform"}, {12, "Rate"}};
     for (const auto& k : knobs) {
-        const Box b = boxOf(row(k.tag, ViewKind::AccelKnob));
+        const Box b = boxOf(row(k.tag, corvane::ViewKind::AccelKnob));
         knobScale(c, b);
         f.label.draw(c, k.name, b.cx(), 72.5f, kLettering, Align::Centre, 0.2f);
     }
@@ -125,7 +125,7 @@ Canvas drawFrontPanel(const Fonts& f) {
     } buttons[] = {{7, "HI CUT", false}, {8, "FB INV", false}, {5, "DLY INV", false},
                    {13, "REPEAT", false}, {4, "DLY \u00d72", false}, {14, "POWER", true}};
     for (const auto& btn : buttons) {
-        const Box b = boxOf(row(btn.tag, ViewKind::OnOffButton));
+        const Box b = boxOf(row(btn.tag, corvane::ViewKind::OnOffButton));
         recess(c, b.left, b.top, b.right, b.bottom, 2.5f);
         if (btn.below)
             f.small.draw(c, btn.name, b.cx(), b.bottom + 8.0f, kLettering, Align::Centre, 0.5f);
@@ -134,22 +134,22 @@ Canvas drawFrontPanel(const Fonts& f) {
     }
 
     // Bypass and oscillator lamps.
-    const Box bypass = boxOf(row(kTagBypassLamp, ViewKind::MovieBitmap));
+    const Box bypass = boxOf(row(corvane::kTagBypassLamp, corvane::ViewKind::MovieBitmap));
     f.small.draw(c, "BYPASS", bypass.cx(), 81.0f, kLettering, Align::Centre, 0.4f);
-    const Box osc = boxOf(row(kTagOscLamp, ViewKind::MovieBitmap));
+    const Box osc = boxOf(row(corvane::kTagOscLamp, corvane::ViewKind::MovieBitmap));
     f.small.draw(c, "LFO", osc.right + 2.0f, osc.cy() + 2.2f, kLettering, Align::Left, 0.4f);
 
     // Delay section: switch, steppers, display window.
-    const Box sw = boxOf(row(15, ViewKind::ModeSwitch));
+    const Box sw = boxOf(row(15, corvane::ViewKind::ModeSwitch));
     recess(c, sw.left - 1, sw.top - 1, sw.right + 1, sw.bottom + 1, 2);
     f.small.draw(c, "DLY", sw.left - 3, sw.bottom - 1.5f, kLettering, Align::Right, 0.4f);
     f.small.draw(c, "CLK", sw.right + 3, sw.bottom - 1.5f, kLettering, Align::Left, 0.4f);
-    const Box down = boxOf(row(kTagNumStepper, ViewKind::StepButton));
-    const Box up = boxOf(row(kTagDenStepper, ViewKind::StepButton));
+    const Box down = boxOf(row(corvane::kTagNumStepper, corvane::ViewKind::StepButton));
+    const Box up = boxOf(row(corvane::kTagDenStepper, corvane::ViewKind::StepButton));
     recess(c, down.left, down.top, down.right, down.bottom, 3);
     recess(c, up.left, up.top, up.right, up.bottom, 3);
     // A grip between the steppers: the delay can be dragged there.
-    const LayoutRow& strip = row(kTagDelayStrip, ViewKind::DragStrip);
+    const corvane::LayoutRow& strip = row(corvane::kTagDelayStrip, corvane::ViewKind::DragStrip);
     const float gx = (float(strip.left) + float(strip.right)) / 2;
     for (int i = 0; i < 4; ++i) {
         const float gy = float(strip.top) + 6.5f + float(i) * 4.0f;
@@ -166,7 +166,7 @@ Canvas drawFrontPanel(const Fonts& f) {
     f.small.draw(c, "HC", 600, 54.5f, kLettering, Align::Left, 0.2f);
 
     // The nameplate is the about screen's hot area.
-    const LayoutRow& about = row(kTagAbout, ViewKind::SplashScreen);
+    const corvane::LayoutRow& about = row(corvane::kTagAbout, corvane::ViewKind::SplashScreen);
     nameplate(c, f, {float(about.left), float(about.top), float(about.right), float(about.bottom)});
     return c;
 }

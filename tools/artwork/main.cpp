@@ -15,39 +15,39 @@
 
 namespace {
 
-const LayoutRow* rowOfBitmap(int id) {
-    for (const LayoutRow& row : kLayout)
+const corvane::LayoutRow* rowOfBitmap(int id) {
+    for (const corvane::LayoutRow& row : corvane::kLayout)
         if (row.bitmap == id) return &row;
     return nullptr;
 }
 
-Canvas drawBitmap(const BitmapSpec& shape, const Canvas& front, const style::Fonts& fonts) {
-    if (shape.id == kBmpFrontPanel) return front;
-    if (shape.id == kBmpRearPanel) return drawRearPanel(fonts);
-    const LayoutRow* row = rowOfBitmap(shape.id);
+Canvas drawBitmap(const corvane::BitmapSpec& shape, const Canvas& front, const style::Fonts& fonts) {
+    if (shape.id == corvane::kBmpFrontPanel) return front;
+    if (shape.id == corvane::kBmpRearPanel) return drawRearPanel(fonts);
+    const corvane::LayoutRow* row = rowOfBitmap(shape.id);
     const int frameHeight = shape.height / shape.frames;
     const Canvas ground = front.crop(row ? row->left : 0, row ? row->top : 0, shape.width, frameHeight);
     switch (shape.id) {
-    case kBmpModeSwitch:
+    case corvane::kBmpModeSwitch:
         return slideSwitchStrip(ground);
-    case kBmpStepDown:
+    case corvane::kBmpStepDown:
         return stepperStrip(ground, false);
-    case kBmpStepUp:
+    case corvane::kBmpStepUp:
         return stepperStrip(ground, true);
-    case kBmpMeter:
+    case corvane::kBmpMeter:
         return meterStrip(ground, shape.frames);
-    case kBmpDigit1:
-    case kBmpDigit2:
-    case kBmpDigit3:
-    case kBmpDigit4:
+    case corvane::kBmpDigit1:
+    case corvane::kBmpDigit2:
+    case corvane::kBmpDigit3:
+    case corvane::kBmpDigit4:
         return digitStrip(ground, shape.frames);
-    case kBmpLamps:
+    case corvane::kBmpLamps:
         return modeLampStrip(ground);
-    case kBmpBypassLamp:
+    case corvane::kBmpBypassLamp:
         return lampStrip(ground, shape.frames, style::kLampRed);
-    case kBmpOscLamp:
+    case corvane::kBmpOscLamp:
         return lampStrip(ground, shape.frames, style::kLampAmber);
-    case kBmpPower:
+    case corvane::kBmpPower:
         return buttonStrip(ground, style::kLampGreen);
     default:
         break;
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Canvas front = drawFrontPanel(fonts);
-    for (const BitmapSpec& shape : kBitmapSpecs) {
+    for (const corvane::BitmapSpec& shape : corvane::kBitmapSpecs) {
         const Canvas image = drawBitmap(shape, front, fonts);
         if (image.width() != shape.width || image.height() != shape.height) {
             std::fprintf(stderr, "bitmap %d came out %d by %d\n", shape.id, image.width(), image.height());

@@ -76,7 +76,7 @@ int run(const RenderOptions& options) {
         return 0;
     }
     if (!options.editorPng.empty()) {
-        const guikit::PixelBuffer picture = renderEditorOf(*session.host().effect());
+        const guikit::PixelBuffer picture = corvane::renderEditorOf(*session.host().effect());
         if (picture.width == 0 || !guikit::writePng(options.editorPng, picture))
             return fail("cannot write the editor picture to " + options.editorPng);
         std::printf("Wrote the editor (%d x %d) to %s\n", picture.width, picture.height, options.editorPng.c_str());

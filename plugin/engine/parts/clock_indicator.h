@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace corvane {
+
 class ClockIndicator {
 public:
     ClockIndicator(float songPosition, float tempo, int delayMs, float fs, int rate)
@@ -38,3 +40,5 @@ private:
     int period_, periodEnd_, window_;
     int phase_ = 0;
 };
+
+}  // namespace corvane

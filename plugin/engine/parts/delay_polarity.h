@@ -4,6 +4,8 @@
 
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 struct DelayPolarity {
     void reset() { previous = Stereo{}; }
 
@@ -29,3 +31,5 @@ struct DelayPolarity {
     Stereo polarity{1.0f, 1.0f, 1.0f, 1.0f};
     Stereo previous{};
 };
+
+}  // namespace corvane

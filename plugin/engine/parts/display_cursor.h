@@ -3,6 +3,8 @@
 // length ago, which is what the listener hears now.
 #pragma once
 
+namespace corvane {
+
 struct DisplayCursor {
     template <class T>
     T push(T* ring, int length, T value) {
@@ -13,3 +15,5 @@ struct DisplayCursor {
 
     int position = 0;
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "plugin/engine/parts/one_pole.h"
 
+namespace corvane {
+
 class EnvelopeFollower {
 public:
     void prepare(float sampleRate) {
@@ -25,3 +27,5 @@ private:
     float value_ = 0.0f;
     float coefficient_ = 0.0f, complement_ = 0.0f;
 };
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 // thread.
 #pragma once
 
+namespace corvane {
+
 struct EnvelopeMeter {
     void follow(float delayedEnvelope) {
         if (resetPending) {
@@ -15,3 +17,5 @@ struct EnvelopeMeter {
     float peak = 0.0f;
     bool resetPending = false;
 };
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include "plugin/engine/parts/one_pole.h"
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 struct FeedbackPath {
     void prepare(float sampleRate) {
         coefficient = onePoleCoefficient(4000.0f, sampleRate);
@@ -32,3 +34,5 @@ struct FeedbackPath {
     float polarity = 1.0f;
     float coefficient = 0.0f, complement = 0.0f;
 };
+
+}  // namespace corvane

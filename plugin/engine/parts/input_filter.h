@@ -5,6 +5,8 @@
 #include "plugin/engine/anti_alias_filter.h"
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 class InputFilter {
 public:
     // Designs the filter for a cutoff at the sample rate; the histories are
@@ -26,3 +28,5 @@ private:
     AntiAliasFilter::History sections_[2]{};
     float cutoff_ = 0.0f;
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 class LevelCompressor {
 public:
     // A ring of `slots` magnitudes whose sum covers slots − 1 of them (the
@@ -40,3 +42,5 @@ private:
     int write_ = 0, subtract_ = 1, slots_ = 5, window_ = 4;
     float scale_ = 0.25f;
 };
+
+}  // namespace corvane

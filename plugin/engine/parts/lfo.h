@@ -5,6 +5,8 @@
 
 #include "plugin/engine/parameters.h"
 
+namespace corvane {
+
 struct Lfo {
     void reset() { phase = output = 0.0f; }
 
@@ -19,3 +21,5 @@ struct Lfo {
     float phase = 0.0f;
     float output = 0.0f;  // m_lfo
 };
+
+}  // namespace corvane

@@ -5,6 +5,8 @@
 
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 struct LoopPlayback {
     // The seam is 10 ms of tape samples, counted in integers from the rate.
     void prepare(int rate) {
@@ -49,3 +51,5 @@ struct LoopPlayback {
     int seamLength = 441;
     float seamStep = 1.0f / 441.0f;
 };
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 struct Mixer {
     // The gains for this sample, from the smoothed output gain and mix.
     Mixer(float outputGain, float mix, Stereo delayPolarity)
@@ -23,3 +25,5 @@ struct Mixer {
     float wet, dry;
     Stereo wetChannel;
 };
+
+}  // namespace corvane

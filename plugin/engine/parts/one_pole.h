@@ -6,6 +6,10 @@
 
 #include "plugin/engine/parameters.h"
 
+namespace corvane {
+
 inline float onePoleCoefficient(float frequency, float sampleRate) {
     return static_cast<float>(std::exp(static_cast<double>(-kTwoPi * frequency / sampleRate)));
 }
+
+}  // namespace corvane

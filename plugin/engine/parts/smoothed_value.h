@@ -1,6 +1,8 @@
 // A control value that moves linearly to its target over one block.
 #pragma once
 
+namespace corvane {
+
 struct SmoothedValue {
     void startBlock(float target, int frames) {
         step = frames > 0 ? (target - value) / static_cast<float>(frames) : 0.0f;
@@ -10,3 +12,5 @@ struct SmoothedValue {
     float value = 0.0f;
     float step = 0.0f;
 };
+
+}  // namespace corvane

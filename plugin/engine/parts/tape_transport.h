@@ -8,6 +8,8 @@
 #include "plugin/engine/catmull_rom.h"
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 struct TapeTransport {
     // Clears the heads' histories and phases; positions and step stay.
     void reset() {
@@ -87,3 +89,5 @@ struct TapeTransport {
     float tapeStep = 1.0f;         // k = 1/S of the previous sample
     float delaySamples = 0.0f;     // Ds, the delay as last seated
 };
+
+}  // namespace corvane

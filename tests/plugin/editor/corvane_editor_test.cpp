@@ -16,6 +16,8 @@
 #include "guikit/png_export.h"
 #endif
 
+namespace corvane {
+
 namespace {
 
 using namespace guikit;
@@ -369,3 +371,5 @@ TEST(PanelWithoutBitmaps, CollapsesEveryBitmapViewAndNeverCrashes) {
 }
 
 }  // namespace
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include "editor_fixture.h"
 #include "plugin/engine/parameters.h"
 
+namespace corvane {
+
 namespace {
 
 using namespace guikit;
@@ -222,3 +224,5 @@ TEST_F(CustomControls, SwitchControlClickSendsTheDefaultWithCodeZero) {
 }
 
 }  // namespace
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "guikit/bitmap_controls.h"
 
+namespace corvane {
+
 vst2::IntPtr VST2_CALL EditorTest::recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index,
                                               vst2::IntPtr value, void*, float opt) {
     auto* test = static_cast<EditorTest*>(e ? e->user : nullptr);
@@ -86,3 +88,5 @@ std::vector<int> EditorTest::drawnDigits() const {
 std::vector<int> EditorTest::digits() const {
     return {frameOf(kTagDigit1), frameOf(kTagDigit2), frameOf(kTagDigit3), frameOf(kTagDigit4)};
 }
+
+}  // namespace corvane

@@ -15,6 +15,8 @@
 #include "plugin/editor/corvane_editor.h"
 #include "plugin/shell/corvane_effect.h"
 
+namespace corvane {
+
 struct HostCall {
     int opcode;
     int index;
@@ -62,3 +64,5 @@ private:
     static vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
                                              void*, float opt);
 };
+
+}  // namespace corvane

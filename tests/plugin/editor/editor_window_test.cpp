@@ -14,6 +14,8 @@
 
 const char* corvaneModulePath();
 
+namespace corvane {
+
 namespace {
 
 void pumpMessages() {
@@ -163,3 +165,5 @@ TEST_F(EditorWindow, CloseAndReopenShowTheCurrentState) {
 }
 
 }  // namespace
+
+}  // namespace corvane

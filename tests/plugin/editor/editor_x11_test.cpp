@@ -20,6 +20,8 @@
 
 const char* corvaneModulePath();
 
+namespace corvane {
+
 namespace {
 
 using x11test::Key;
@@ -248,3 +250,5 @@ TEST_F(EditorX11, DelayStripDragMovesBothStripsAndTheDelay) {
 }
 
 }  // namespace
+
+}  // namespace corvane

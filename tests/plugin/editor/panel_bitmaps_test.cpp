@@ -6,6 +6,8 @@
 #include "plugin/editor/panel_layout.h"
 #include "plugin/resources/bitmap_resources.h"
 
+namespace corvane {
+
 TEST(PanelBitmaps, EveryBitmapHasItsSizeFramesAndDepth) {
     for (const BitmapSpec& shape : kBitmapSpecs) {
         const std::uint8_t* data = nullptr;
@@ -22,3 +24,5 @@ TEST(PanelBitmaps, EveryBitmapHasItsSizeFramesAndDepth) {
     std::size_t size = 0;
     EXPECT_FALSE(corvaneBitmapResource(126, &data, &size));  // not one of Corvane's
 }
+
+}  // namespace corvane

@@ -8,6 +8,8 @@
 #include "plugin/engine/parameters.h"
 #include "plugin/editor/tick_count.h"
 
+namespace corvane {
+
 namespace {
 
 using StatusDisplays = EditorTest;
@@ -269,3 +271,5 @@ TEST_F(StatusDisplays, OscillatorLampFollowsTheLfoPhaseAtIdle) {
 }
 
 }  // namespace
+
+}  // namespace corvane

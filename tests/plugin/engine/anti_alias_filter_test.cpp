@@ -9,6 +9,8 @@
 
 #include "plugin/engine/parts/input_filter.h"
 
+namespace corvane {
+
 namespace {
 
 // Gain in dB of a sine of `frequency` through the filter, after it settled.
@@ -55,3 +57,5 @@ TEST(AntiAliasFilterTest, PassbandCutoffAndStopband) {
 }
 
 }  // namespace
+
+}  // namespace corvane

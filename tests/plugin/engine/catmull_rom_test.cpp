@@ -8,6 +8,8 @@
 #include "plugin/engine/catmull_rom.h"
 #include "plugin/engine/stereo.h"
 
+namespace corvane {
+
 namespace {
 
 // At t = 0 the value is p1 exactly; at t = 1 it is p2 up to the rounding of
@@ -37,3 +39,5 @@ TEST(CatmullRomTest, ReproducesStraightLinesAndBothChannels) {
 }
 
 }  // namespace
+
+}  // namespace corvane

@@ -3,6 +3,8 @@
 
 #include "tests/plugin/engine/recording_engine_host.h"
 
+namespace corvane {
+
 namespace {
 
 TEST(EngineLifecycleTest, PrepareFollowsTheHostRate) {
@@ -77,3 +79,5 @@ TEST(EngineLifecycleTest, ZeroFrameBlockSeatsAPendingDelay) {
 }
 
 }  // namespace
+
+}  // namespace corvane

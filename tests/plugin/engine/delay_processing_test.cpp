@@ -6,6 +6,8 @@
 #include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
+namespace corvane {
+
 namespace {
 
 class DelayProcessingTest : public CorvaneFixture {
@@ -237,3 +239,5 @@ TEST_F(DelayProcessingTest, SilenceAfterLoudInputStaysFiniteAndNormal) {
 }
 
 }  // namespace
+
+}  // namespace corvane

@@ -15,6 +15,8 @@
 
 #include "plugin/engine/denormal_guard.h"
 
+namespace corvane {
+
 namespace {
 
 namespace efm = exact_float_math;
@@ -130,3 +132,5 @@ TEST(ExactFloatMath, ApproximationsStayWithinTheirBound) {
 }
 
 }  // namespace
+
+}  // namespace corvane

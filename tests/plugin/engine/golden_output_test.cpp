@@ -19,6 +19,8 @@
 #include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/corvane/portable_noise.h"
 
+namespace corvane {
+
 namespace {
 
 using namespace param;
@@ -236,3 +238,5 @@ TEST(GoldenOutput, EveryProgramRendersItsRecordedHash) {
 }
 
 }  // namespace
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 
 #include "tests/plugin/engine/recording_engine_host.h"
 
+namespace corvane {
+
 namespace {
 
 struct LoopEngine : EngineUnderTest {
@@ -98,3 +100,5 @@ TEST(LoopFreezeTest, ClockModeWaitsForTheNextBoundary) {
 }
 
 }  // namespace
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "tests/plugin/engine/recording_engine_host.h"
 
+namespace corvane {
+
 namespace {
 
 struct SpeedCase {
@@ -72,3 +74,5 @@ TEST(ModulationTest, PeakFollowsTheEnvelopeAndResets) {
 }
 
 }  // namespace
+
+}  // namespace corvane

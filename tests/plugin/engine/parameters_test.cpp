@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace corvane {
+
 namespace {
 
 TEST(ParametersTest, DelayTimeScaleIsTheCentreOfEachMillisecond) {
@@ -53,3 +55,5 @@ TEST(ParametersTest, EveryDisplayTextFitsItsBuffer) {
 }
 
 }  // namespace
+
+}  // namespace corvane

@@ -7,6 +7,8 @@
 
 #include "plugin/engine/corvane_engine.h"
 
+namespace corvane {
+
 struct RecordingEngineHost : EngineHost {
     std::optional<double> tempo, songPosition;
     int modifierCode = 0;
@@ -51,3 +53,5 @@ struct EngineUnderTest {
     RecordingEngineHost host;
     CorvaneEngine engine;
 };
+
+}  // namespace corvane

@@ -4,6 +4,8 @@
 
 #include "tests/plugin/engine/recording_engine_host.h"
 
+namespace corvane {
+
 namespace {
 
 float numValue(int i) { return (static_cast<float>(i) + 0.5f) / 5.0f; }
@@ -131,3 +133,5 @@ TEST(TempoClockTest, IndicatorLightsAroundTheBoundaries) {
 }
 
 }  // namespace
+
+}  // namespace corvane

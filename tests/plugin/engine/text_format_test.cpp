@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace corvane {
+
 namespace {
 
 std::string decimal(float v) {
@@ -39,3 +41,5 @@ TEST(TextFormatTest, DbAndIntegerTexts) {
 }
 
 }  // namespace
+
+}  // namespace corvane

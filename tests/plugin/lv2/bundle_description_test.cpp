@@ -17,7 +17,7 @@
 #include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/lv2/lv2_host.h"
 
-using namespace corvanelv2;
+namespace corvane::lv2 {
 
 namespace {
 
@@ -162,3 +162,5 @@ TEST_F(BundleDescription, PresetsAreTheFactoryProgramsWithTheirNames) {
 }
 
 }  // namespace
+
+}  // namespace corvane::lv2

@@ -6,7 +6,7 @@
 #include "plugin/lv2/port_layout.h"
 #include "tests/plugin/lv2/lv2_twin.h"
 
-using namespace corvanelv2;
+namespace corvane::lv2 {
 
 namespace {
 
@@ -195,3 +195,5 @@ TEST_F(Lv2VersusVst2, SampleRatesAndReactivationAsResumeAndSuspend) {
 }
 
 }  // namespace
+
+}  // namespace corvane::lv2

@@ -11,7 +11,7 @@
 #include "plugin/lv2/port_layout.h"
 #include "tests/support/lv2/lv2_host.h"
 
-using namespace corvanelv2;
+namespace corvane::lv2 {
 
 namespace {
 
@@ -96,3 +96,5 @@ TEST_F(Lv2Displays, ClockPulseBeatsAtTheClockDelayAndTheOscillatorSwings) {
 }
 
 }  // namespace
+
+}  // namespace corvane::lv2

@@ -15,7 +15,7 @@
 
 #include <lv2/atom/atom.h>
 
-using namespace corvanelv2;
+namespace corvane::lv2 {
 
 namespace {
 
@@ -184,3 +184,5 @@ TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
 }
 
 }  // namespace
+
+}  // namespace corvane::lv2

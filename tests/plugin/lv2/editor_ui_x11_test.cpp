@@ -17,7 +17,7 @@
 #include "tests/support/lv2/lv2_host.h"
 #include "tests/support/x11/test_window.h"
 
-using namespace corvanelv2;
+namespace corvane::lv2 {
 
 namespace {
 
@@ -80,3 +80,5 @@ TEST(Lv2EditorUiX11, OpensInTheHostWindowAndDrawsTheVst2EditorsPicture) {
 }
 
 }  // namespace
+
+}  // namespace corvane::lv2

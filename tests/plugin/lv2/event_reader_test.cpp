@@ -12,7 +12,7 @@
 #include "plugin/lv2/event_reader.h"
 #include "tests/support/lv2/lv2_host.h"
 
-using namespace corvanelv2;
+namespace corvane::lv2 {
 
 namespace {
 
@@ -94,3 +94,5 @@ TEST_F(EventReaderTest, ReadsWholeEventsOnly) {
 }
 
 }  // namespace
+
+}  // namespace corvane::lv2

@@ -5,7 +5,7 @@
 
 #include "plugin/lv2/port_layout.h"
 
-using namespace corvanelv2;
+namespace corvane::lv2 {
 
 void Lv2Twin::create(lv2host::InstanceOptions options) {
     options.sampleRate = rate;
@@ -117,3 +117,5 @@ StereoBuffer echoTestSignal(int frames) {
     }
     return signal;
 }
+
+}  // namespace corvane::lv2

@@ -15,6 +15,8 @@
 #include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/lv2/lv2_host.h"
 
+namespace corvane::lv2 {
+
 // Plucks and a noise burst, different on the two sides.
 StereoBuffer echoTestSignal(int frames);
 
@@ -54,3 +56,5 @@ private:
     bool firstBlock_ = true;
     std::vector<std::array<std::uint8_t, 3>> midi_;
 };
+
+}  // namespace corvane::lv2

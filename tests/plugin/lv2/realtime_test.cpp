@@ -9,9 +9,9 @@
 #include "tests/support/lv2/lv2_host.h"
 #include "tests/support/allocation_counter/allocation_counter.h"
 
-namespace {
+namespace corvane::lv2 {
 
-using namespace corvanelv2;
+namespace {
 
 TEST(Lv2RealtimeTest, RunAllocatesNothing) {
     lv2host::World world;
@@ -49,3 +49,5 @@ TEST(Lv2RealtimeTest, RunAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace corvane::lv2

@@ -4,6 +4,8 @@
 
 #include "tests/support/corvane/corvane_fixture.h"
 
+namespace corvane {
+
 using namespace vst2;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(EntryPointTest, AsksTheVersionFirst) {
 }
 
 }  // namespace entry
+
+}  // namespace corvane

@@ -6,6 +6,8 @@
 #include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
+namespace corvane {
+
 using namespace vst2;
 
 namespace {
@@ -136,3 +138,5 @@ TEST_F(ParameterTest, NonFiniteValuesAreIgnored) {
 }
 
 }  // namespace
+
+}  // namespace corvane

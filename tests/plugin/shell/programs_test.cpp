@@ -3,6 +3,8 @@
 #include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
+namespace corvane {
+
 using namespace vst2;
 
 namespace {
@@ -84,3 +86,5 @@ TEST_F(ProgramTest, CopyTakesTheStoredRecordNotTheEdits) {
 }
 
 }  // namespace
+
+}  // namespace corvane

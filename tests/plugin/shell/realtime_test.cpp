@@ -8,6 +8,8 @@
 #include "plugin/shell/corvane_effect.h"
 #include "tests/support/allocation_counter/allocation_counter.h"
 
+namespace corvane {
+
 namespace {
 
 vst2::VstTimeInfo timeInfo{};
@@ -50,3 +52,5 @@ TEST(RealtimeTest, ProcessingAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace corvane
