@@ -27,7 +27,7 @@ float normalisedFromPort(int parameter, float portValue) {
     if (!std::isfinite(portValue)) return portValue;  // the engine ignores it
     switch (portUnit(parameter)) {
     case PortUnit::Milliseconds:
-        return (portValue + 0.5f) / 3201.0f;
+        return delayTimeValue(portValue);
     case PortUnit::Numerator:
         return static_cast<float>(nearestEntry(kNumerators, kNumeratorCount, portValue)) /
                static_cast<float>(kNumeratorCount - 1);
@@ -42,8 +42,9 @@ float normalisedFromPort(int parameter, float portValue) {
 float portFromNormalised(int parameter, float normalised) {
     switch (portUnit(parameter)) {
     case PortUnit::Milliseconds:
-        return static_cast<float>(
-            std::clamp(std::floor(static_cast<double>(normalised) * 3201.0), 0.0, static_cast<double>(kMaxDelayMs)));
+        // The millisecond the engine selects: it holds the delay time within the tape's range.
+        if (std::isnan(normalised)) return normalised;
+        return static_cast<float>(delayTimeMs(std::clamp(normalised, kDlyTimeMin, kDlyTimeMax)));
     case PortUnit::Numerator:
         return kNumerators[selectedEntry(normalised, kNumeratorCount)];
     case PortUnit::Denominator:

@@ -102,6 +102,17 @@ TEST_F(BundleDescription, DelayTimeRangeCoversTheTapeAndEveryStepMapsBack) {
     }
 }
 
+// Presets and the panel's state map to whole milliseconds as the engine reads
+// them: values beyond the tape's ends read as its ends.
+TEST(DelayTimePort, NormalisedValuesMapToTheMillisecondTheEngineSelects) {
+    const struct {
+        float normalised, ms;
+    } cases[] = {{-1.0f, 0.0f},   {0.0f, 0.0f},    {kDlyTimeMin / 2, 0.0f},       {delayTimeValue(1234), 1234.0f},
+                 {1.0f, 3200.0f}, {2.0f, 3200.0f}, {1e30f, 3200.0f}};
+    for (const auto& c : cases) EXPECT_EQ(portFromNormalised(param::kDlyTime, c.normalised), c.ms) << c.normalised;
+    EXPECT_TRUE(std::isnan(portFromNormalised(param::kDlyTime, std::nanf(""))));
+}
+
 TEST_F(BundleDescription, RatioEnumerationsAreLabelledAsTheVst2BuildShowsThem) {
     for (int p : {param::kNum, param::kDen}) {
         vst.setParameter(param::kDlyClk, 0.0f);
