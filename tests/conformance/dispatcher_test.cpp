@@ -1,6 +1,6 @@
 // The dispatcher under a hostile host: opcodes it does not know, capability
 // queries, indices outside every range, and event lists with holes. Nothing
-// may crash, answer anything but the Parts' values, or change the state.
+// may crash, answer anything but the defined values, or change the state.
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <limits>
 #include <set>
 
+#include "plugin/engine/parameters.h"
 #include "tests/conformance/conformance_support.h"
 
 using namespace vst2;
@@ -152,7 +153,7 @@ TEST_F(DispatcherConformance, EventListsWithHolesAndForeignEvents) {
     list.more[0] = nullptr;
     list.more[1] = reinterpret_cast<VstEvent*>(&control);
     EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, &list.header), 1);
-    EXPECT_EQ(host.getParameter(2), 1.0f);
+    EXPECT_EQ(host.getParameter(corvane::param::kMix), 1.0f);
     for (Int32 count : {0, -1, INT_MIN}) {
         list.header.numEvents = count;
         EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, &list.header), 1);

@@ -151,7 +151,7 @@ void plainEcho(hostkit::Host& host, int delayMs) {
                                  {7, 0.0f},  {8, 0.0f},  {9, 0.5f},  {10, 0.0f}, {13, 0.0f}, {14, 1.0f},
                                  {15, 0.0f}};
     for (const auto& s : settings) host.setParameter(static_cast<int>(s[0]), s[1]);
-    host.setParameter(3, delayTimeValue(delayMs));
+    host.setParameter(param::kDlyTime, delayTimeValue(delayMs));
 }
 
 // Frames from an impulse to its echo after a fresh resume.
@@ -187,7 +187,7 @@ TEST(LifecycleTest, ResumeWithoutSuspendClearsTheEchoes) {
     ASSERT_TRUE(host.load(corvaneModulePath()));
     host.start(44100.0f, kBlock);
     plainEcho(host, 20);
-    host.setParameter(6, 0.9f);  // long feedback tail
+    host.setParameter(param::kFbck, 0.9f);  // long feedback tail
     runNoise(host, 9, 4);
     for (int again = 0; again < 2; ++again) host.dispatch(effMainsChanged, 0, 1);
     StereoBuffer silence(kBlock * 16);

@@ -132,7 +132,7 @@ TEST_F(ParameterConformance, AutomationOnSubBlocksReachesEachValueAtTheSubBlockE
     float previousGain = buffer.left[kSubBlock - 1];
     for (int sub = 0; sub < 200; ++sub) {
         const float v = unit(random);
-        host.setParameter(1, v);
+        host.setParameter(param::kOutput, v);
         buffer = StereoBuffer(kSubBlock, 1.0f);
         host.processReplacing(buffer.data(), buffer.data(), kSubBlock);
         const float target = 4.0f * v * v;

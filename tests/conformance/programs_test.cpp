@@ -170,17 +170,17 @@ TEST_F(ProgramConformance, EditedProgramsReadBackAfterSwitches) {
     // Leave every program with edits of its own, then visit them again.
     for (int p = 0; p < kNumPrograms; ++p) {
         switchTo(p);
-        setParameter(2, static_cast<float>(p) / 16.0f);
-        setParameter(6, 1.0f - static_cast<float>(p) / 16.0f);
+        setParameter(param::kMix, static_cast<float>(p) / 16.0f);
+        setParameter(param::kFbck, 1.0f - static_cast<float>(p) / 16.0f);
         setParameter(param::kDlyTime, delayTimeValue(p * 100));
-        setParameter(7, static_cast<float>(p % 2));
+        setParameter(param::kHiCut, static_cast<float>(p % 2));
     }
     for (int round = 0; round < 2; ++round)
         for (int p : {3, 15, 0, 7, 8, 1, 14, 2, 9, 4, 13, 5, 12, 6, 11, 10}) {
             switchTo(p);
             if (HasFatalFailure()) return;
-            EXPECT_EQ(host.getParameter(2), static_cast<float>(p) / 16.0f);
-            EXPECT_EQ(host.getParameter(6), 1.0f - static_cast<float>(p) / 16.0f);
+            EXPECT_EQ(host.getParameter(param::kMix), static_cast<float>(p) / 16.0f);
+            EXPECT_EQ(host.getParameter(param::kFbck), 1.0f - static_cast<float>(p) / 16.0f);
         }
 }
 

@@ -11,8 +11,7 @@
 #include "hostkit/host.h"
 #include "plugin/shell/editor_snapshot.h"
 #include "plugin/engine/parameters.h"
-
-const char* corvaneModulePath();
+#include "tests/support/corvane/corvane_fixture.h"
 
 namespace corvane {
 

@@ -16,9 +16,8 @@
 #include "plugin/shell/editor_snapshot.h"
 #include "plugin/editor/panel_layout.h"
 #include "plugin/engine/parameters.h"
+#include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/x11/test_window.h"
-
-const char* corvaneModulePath();
 
 namespace corvane {
 

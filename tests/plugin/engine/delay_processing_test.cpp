@@ -141,8 +141,8 @@ TEST_F(DelayProcessingTest, HostTempoChangeInClockModeDoesNotClick) {
     plainEcho(5, 0.5f);
     host.tempo = 120.0;
     host.setParameter(param::kDlyClk, 1.0f);
-    host.setParameter(16, 0.0f);          // Num 1
-    host.setParameter(17, 5.5f / 13.0f);  // Den 8: 250 ms at 120 BPM
+    host.setParameter(param::kNum, 0.0f);          // Num 1
+    host.setParameter(param::kDen, 5.5f / 13.0f);  // Den 8: 250 ms at 120 BPM
     constexpr int kFrames = 44100, kChange = 16384, kEchoPlaying = 12000;
     StereoBuffer tone(kFrames);
     for (int i = 0; i < kFrames; ++i) tone.left[i] = tone.right[i] = 0.3f * std::sin(0.03f * i);
@@ -214,8 +214,8 @@ TEST_F(DelayProcessingTest, HostTempoIsClampedForTheClock) {
     } cases[] = {{120.0, 500}, {20.0, 1500}, {500.0, 150}, {40.0, 1500}};
     resume();
     host.setParameter(param::kDlyClk, 1.0f);
-    host.setParameter(16, 0.0f);   // Num 1
-    host.setParameter(17, 0.25f);  // Den 4
+    host.setParameter(param::kNum, 0.0f);   // Num 1
+    host.setParameter(param::kDen, 0.25f);  // Den 4
     for (const Case& c : cases) {
         host.tempo = c.hostTempo;
         StereoBuffer block(64);

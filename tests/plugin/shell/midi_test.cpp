@@ -52,37 +52,37 @@ TEST_F(MidiTest, ControllersDriveParametersAndTellTheHost) {
 }
 
 TEST_F(MidiTest, SwitchesFollowOnlyTheEndValues) {
-    host.setParameter(4, 0.0f);
+    host.setParameter(param::kDlyx2, 0.0f);
     send({cc(0xB0, 107, 64)});
-    EXPECT_EQ(host.getParameter(4), 0.0f);
+    EXPECT_EQ(host.getParameter(param::kDlyx2), 0.0f);
     EXPECT_EQ(host.countCalls(audioMasterAutomate), 1u) << "the host is told all the same";
 }
 
 TEST_F(MidiTest, FineAdjustAroundTheLastDelayTime) {
     const float w = 0.3f;
-    host.setParameter(3, w);
+    host.setParameter(param::kDlyTime, w);
     send({cc(0xB0, 106, 64)});
     const float fine = (64.0f / 127.0f - 0.5f) / 127.0f + w;
-    EXPECT_EQ(host.getParameter(3), delayTimeValue(delayTimeMs(fine)));
+    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(delayTimeMs(fine)));
     // Fine mode keeps its base: a later coarse change does not move it.
     send({cc(0xB0, 105, 127)});
     send({cc(0xB0, 106, 127)});
     const float top = (1.0f - 0.5f) / 127.0f + w;
-    EXPECT_EQ(host.getParameter(3), delayTimeValue(delayTimeMs(top)));
+    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(delayTimeMs(top)));
 }
 
 TEST_F(MidiTest, OtherMessagesAreIgnored) {
-    const float input = host.getParameter(0);
+    const float input = host.getParameter(param::kInput);
     send({cc(0xF2, 102, 127),  // song position pointer: a system message
           cc(0x90, 102, 127),  // note on
           cc(0xB0, 119, 127),  // no controller for Num and Den
           cc(0xB0, 101, 127)});
-    EXPECT_EQ(host.getParameter(0), input);
+    EXPECT_EQ(host.getParameter(param::kInput), input);
     EXPECT_EQ(host.countCalls(audioMasterAutomate), 0u);
     VstMidiEvent sysex = cc(0xB0, 102, 127);
     sysex.type = kVstSysExType;
     send({sysex});
-    EXPECT_EQ(host.getParameter(0), input);
+    EXPECT_EQ(host.getParameter(param::kInput), input);
 }
 
 }  // namespace

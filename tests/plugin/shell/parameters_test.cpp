@@ -93,29 +93,29 @@ TEST_F(ParameterTest, PropertiesForDelaySwitchesAndRatios) {
 }
 
 TEST_F(ParameterTest, SwitchesAcceptOnlyZeroAndOne) {
-    host.setParameter(14, 1.0f);
+    host.setParameter(param::kPower, 1.0f);
     for (float bad : {0.5f, 0.999f, 2.0f, -1.0f}) {
-        host.setParameter(14, bad);
-        EXPECT_EQ(host.getParameter(14), 1.0f) << bad;
+        host.setParameter(param::kPower, bad);
+        EXPECT_EQ(host.getParameter(param::kPower), 1.0f) << bad;
     }
-    host.setParameter(14, 0.0f);
-    EXPECT_EQ(host.getParameter(14), 0.0f);
+    host.setParameter(param::kPower, 0.0f);
+    EXPECT_EQ(host.getParameter(param::kPower), 0.0f);
 }
 
 TEST_F(ParameterTest, DelayTimeReadsBackAsTheCentreOfItsStep) {
-    host.setParameter(3, 0.0f);
-    EXPECT_EQ(host.getParameter(3), delayTimeValue(0));
-    host.setParameter(3, 1.0f);
-    EXPECT_EQ(host.getParameter(3), delayTimeValue(3200));
-    host.setParameter(3, 0.15625f);  // 500.15625 ms
-    EXPECT_EQ(host.getParameter(3), delayTimeValue(500));
+    host.setParameter(param::kDlyTime, 0.0f);
+    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(0));
+    host.setParameter(param::kDlyTime, 1.0f);
+    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(3200));
+    host.setParameter(param::kDlyTime, 0.15625f);  // 500.15625 ms
+    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(500));
 }
 
 TEST_F(ParameterTest, ReadOnlyAndUnknownIndices) {
-    host.setParameter(16, 0.9f);
-    host.setParameter(17, 1.0f);
-    EXPECT_EQ(host.getParameter(19), 9.0f);
-    EXPECT_EQ(host.getParameter(20), 96.0f);
+    host.setParameter(param::kNum, 0.9f);
+    host.setParameter(param::kDen, 1.0f);
+    EXPECT_EQ(host.getParameter(param::kNumeratorValue), 9.0f);
+    EXPECT_EQ(host.getParameter(param::kDenominatorValue), 96.0f);
     EXPECT_EQ(host.getParameter(18), 0.0f);
     EXPECT_EQ(host.getParameter(23), 0.0f);
     EXPECT_EQ(host.getParameter(-1), 0.0f);
@@ -124,12 +124,12 @@ TEST_F(ParameterTest, ReadOnlyAndUnknownIndices) {
 }
 
 TEST_F(ParameterTest, NonFiniteValuesAreIgnored) {
-    const float before[2] = {host.getParameter(0), host.getParameter(3)};
+    const float before[2] = {host.getParameter(param::kInput), host.getParameter(param::kDlyTime)};
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()}) {
         for (int i = 0; i < 18; ++i) host.setParameter(i, bad);
-        EXPECT_EQ(host.getParameter(0), before[0]);
-        EXPECT_EQ(host.getParameter(3), before[1]);
+        EXPECT_EQ(host.getParameter(param::kInput), before[0]);
+        EXPECT_EQ(host.getParameter(param::kDlyTime), before[1]);
     }
     resume();
     StereoBuffer buffer(512, 0.25f);

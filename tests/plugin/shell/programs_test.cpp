@@ -16,8 +16,8 @@ float centreOf(int ms) { return delayTimeValue(ms); }
 TEST_F(ProgramTest, FreshInstanceIsProgramZero) {
     EXPECT_EQ(host.dispatch(effGetProgram), 0);
     EXPECT_EQ(programName(), "wiper");
-    EXPECT_EQ(host.getParameter(3), centreOf(1));
-    EXPECT_EQ(host.getParameter(6), 0.9975f);
+    EXPECT_EQ(host.getParameter(param::kDlyTime), centreOf(1));
+    EXPECT_EQ(host.getParameter(param::kFbck), 0.9975f);
 }
 
 TEST_F(ProgramTest, FactoryTableAt120Bpm) {
@@ -31,34 +31,34 @@ TEST_F(ProgramTest, FactoryTableAt120Bpm) {
         setProgram(p);
         EXPECT_EQ(programName(), names[p]);
         EXPECT_EQ(host.text(effGetProgramNameIndexed, p), names[p]);
-        EXPECT_EQ(host.getParameter(3), centreOf(delays[p])) << "program " << p;
+        EXPECT_EQ(host.getParameter(param::kDlyTime), centreOf(delays[p])) << "program " << p;
         EXPECT_EQ(paramDisplay(15), clock[p] ? "clk" : "dly") << "program " << p;
     }
     setProgram(0);
-    EXPECT_EQ(host.getParameter(0), 0.786f);
-    EXPECT_EQ(host.getParameter(12), 0.0f);
+    EXPECT_EQ(host.getParameter(param::kInput), 0.786f);
+    EXPECT_EQ(host.getParameter(param::kRate), 0.0f);
     setProgram(10);
-    EXPECT_EQ(host.getParameter(12), 0.964954f);
-    EXPECT_EQ(host.getParameter(9), 0.840741f);
+    EXPECT_EQ(host.getParameter(param::kRate), 0.964954f);
+    EXPECT_EQ(host.getParameter(param::kManVCO), 0.840741f);
 }
 
 TEST_F(ProgramTest, SwitchingStoresTheLiveValues) {
-    host.setParameter(0, 0.3f);
-    host.setParameter(13, 1.0f);  // RptInf is stored as off
+    host.setParameter(param::kInput, 0.3f);
+    host.setParameter(param::kRptInf, 1.0f);  // RptInf is stored as off
     setProgram(1);
-    EXPECT_EQ(host.getParameter(0), 0.5f);
+    EXPECT_EQ(host.getParameter(param::kInput), 0.5f);
     setProgram(0);
-    EXPECT_EQ(host.getParameter(0), 0.3f);
-    EXPECT_EQ(host.getParameter(13), 0.0f);
-    EXPECT_EQ(host.getParameter(3), centreOf(1)) << "DlyTime is stored as the centre of its step";
+    EXPECT_EQ(host.getParameter(param::kInput), 0.3f);
+    EXPECT_EQ(host.getParameter(param::kRptInf), 0.0f);
+    EXPECT_EQ(host.getParameter(param::kDlyTime), centreOf(1)) << "DlyTime is stored as the centre of its step";
 }
 
 TEST_F(ProgramTest, SetProgramToTheCurrentOneReappliesIt) {
-    host.setParameter(2, 0.9f);
-    host.setParameter(13, 1.0f);
+    host.setParameter(param::kMix, 0.9f);
+    host.setParameter(param::kRptInf, 1.0f);
     setProgram(0);
-    EXPECT_EQ(host.getParameter(2), 0.9f);
-    EXPECT_EQ(host.getParameter(13), 0.0f);
+    EXPECT_EQ(host.getParameter(param::kMix), 0.9f);
+    EXPECT_EQ(host.getParameter(param::kRptInf), 0.0f);
 }
 
 TEST_F(ProgramTest, NamesAndTheInitRule) {
@@ -76,13 +76,13 @@ TEST_F(ProgramTest, NamesAndTheInitRule) {
 }
 
 TEST_F(ProgramTest, CopyTakesTheStoredRecordNotTheEdits) {
-    host.setParameter(0, 0.1f);  // a live edit, not yet stored
+    host.setParameter(param::kInput, 0.1f);  // a live edit, not yet stored
     EXPECT_EQ(host.dispatch(effCopyProgram, 5), 1);
     EXPECT_EQ(host.text(effGetProgramNameIndexed, 5), "wiper");
     host.dispatch(effSetProgram, 0, 1);
     host.dispatch(effSetProgram, 0, 5);
     EXPECT_EQ(programName(), "wiper");
-    EXPECT_EQ(host.getParameter(0), 0.786f);
+    EXPECT_EQ(host.getParameter(param::kInput), 0.786f);
 }
 
 }  // namespace
