@@ -22,11 +22,17 @@ endif()
 
 # corvane_add_test(NAME SOURCES ... [LIBS ...]): one GoogleTest program whose
 # cases ctest lists one by one (discovered when the tests run, so that the
-# win64 build discovers them under wine64).
+# win64 build discovers them under wine64). Windows builds use the main of
+# tests/support/windows_main, which does not end the process while one of its
+# threads is still starting.
 function(corvane_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} windows_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
