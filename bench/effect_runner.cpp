@@ -1,6 +1,7 @@
 #include "bench/effect_runner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 
@@ -19,12 +20,19 @@ float nextNoise(std::minstd_rand& generator) {
            1.0f;
 }
 
+// The plug-in built with the benchmark, or another build of it named by
+// CORVANE_BENCH_PLUGIN (for A/B comparisons with the same benchmark binary).
+const char* pluginPath() {
+    const char* other = std::getenv("CORVANE_BENCH_PLUGIN");
+    return other != nullptr && *other != '\0' ? other : CORVANE_BENCH_PLUGIN;
+}
+
 }  // namespace
 
 EffectRunner::EffectRunner(int program, int sampleRate, int blockSize)
     : sampleRate_(sampleRate), blockSize_(blockSize) {
     host_.recordTimeRequests = false;
-    if (!host_.load(CORVANE_BENCH_PLUGIN)) throw std::runtime_error(host_.error());
+    if (!host_.load(pluginPath())) throw std::runtime_error(host_.error());
     host_.tempo = kTempo;
     host_.start(static_cast<float>(sampleRate), blockSize);
     host_.dispatch(vst2::effSetProgram, 0, program);
