@@ -33,7 +33,11 @@ public:
         if (++write_ == slots_) write_ = 0;
         if (++subtract_ == slots_) subtract_ = 0;
         const Stereo level = sum_ * scale_;
-        return stereoSelect(level <= 2.0f, 1.0f - level * 0.25f, 1.0f / level);
+        const StereoMask belowTwo = level <= 2.0f;
+        const Stereo linear = 1.0f - level * 0.25f;
+        // Levels above 2 are rare: the division is made only when a channel needs it.
+        if (belowTwo[0] & belowTwo[1]) return linear;
+        return stereoSelect(belowTwo, linear, 1.0f / level);
     }
 
 private:
