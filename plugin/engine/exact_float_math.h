@@ -38,15 +38,16 @@ namespace exact_float_math {
 // The envelope's exponent: the float 0.3 taken as a double.
 inline constexpr double kPowerExponent = 0.30000001192092896;
 
-// The fast versions: equal to the library's for every float x. Pure: they
-// write no memory, so the audio path's loop may keep values in registers
-// across the calls, as it does across the library functions they replace.
-[[gnu::pure]] float power(float x);
-[[gnu::pure]] float sine(float x);
-
 // The library evaluations the fast versions reproduce (and fall back to).
-[[gnu::pure]] float libraryPower(float x);
-[[gnu::pure]] float librarySine(float x);
+// Pure: they write no memory, so a loop may keep values in registers across
+// the calls. Out of line and cold: the fast versions need them rarely.
+[[gnu::pure, gnu::cold]] float libraryPower(float x);
+[[gnu::pure, gnu::cold]] float librarySine(float x);
+
+// The fast versions: equal to the library's for every float x (defined
+// below, inline, so that the audio path's loop calls nothing in the common case).
+inline float power(float x);
+inline float sine(float x);
 
 namespace detail {
 
@@ -190,6 +191,27 @@ inline double sineApproximation(double x) {
 }
 
 }  // namespace detail
+
+inline float power(float x) {
+    const double d = x;
+    if (d == 0.0) return 0.0f;  // pow(+-0, y) is +0 for every y > 0 that is not an odd integer
+    if (d > 0.0 && d < 0x1p128) [[likely]] {  // positive and finite
+        float result;
+        if (detail::roundsUnambiguously(detail::powerApproximation(d), result)) [[likely]]
+            return result;
+    }
+    return libraryPower(x);
+}
+
+inline float sine(float x) {
+    const double d = x;
+    if (d >= -detail::kPiFloat && d <= detail::kPiFloat) [[likely]] {
+        float result;
+        if (detail::roundsUnambiguously(detail::sineApproximation(d), result)) [[likely]]
+            return result;
+    }
+    return librarySine(x);
+}
 
 }  // namespace exact_float_math
 
