@@ -244,8 +244,11 @@ private:
         DelayPolarity delayPolarity;
         DisplayCursor envelopeDisplay, lfoDisplay, ledDisplay;
 
+        // The input stage, a chunk of samples ahead of the others.
+        void inputStage(const float* const* inputs, int start, int count, float epsilon, Stereo* gained,
+                        Stereo* filtered);
         // The per-sample stages, in their order (delay_processing.cpp).
-        Stereo compressToTape(const BlockControls& c, BlockState& b, Stereo x, Stereo dry);
+        Stereo compressToTape(const BlockControls& c, BlockState& b, Stereo filtered, Stereo dry);
         void modulateSpeed(const BlockControls& c, BlockState& b, float depth);
         void moveTape(BlockState& b);
         Stereo readDelayed(const BlockControls& c, BlockState& b, Stereo dry);

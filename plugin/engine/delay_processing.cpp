@@ -60,10 +60,24 @@ void CorvaneEngine::processAdding(const float* const* inputs, float* const* outp
     processBlock<false>(inputs, outputs, frames);
 }
 
-// Anti-alias filter, feedback sum and level compression of the signal going
-// to tape; the envelope follower on it, its meter and its speed modulation.
-inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, BlockState& b, Stereo x, Stereo dry) {
-    Stereo f = inputFilter.step(x, b.epsilon);
+// Input stage and anti-alias filter for `count` samples from `start`: the
+// input at the input gain as it moves during them, and the filtered signal.
+// `epsilon` is the denormal guard of the sample before.
+inline void CorvaneEngine::PathState::inputStage(const float* const* inputs, int start, int count, float epsilon,
+                                                 Stereo* gained, Stereo* filtered) {
+    SmoothedValue gain = inputGain;
+    for (int i = 0; i < count; ++i) {
+        gained[i] = stereo(inputs[0][start + i], inputs[1][start + i]) * gain.value;
+        gain.advance();
+    }
+    inputFilter.run(gained, filtered, count, epsilon);
+}
+
+// Feedback sum and level compression of the filtered signal going to tape;
+// the envelope follower on it, its meter and its speed modulation.
+inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, BlockState& b, Stereo filtered,
+                                                       Stereo dry) {
+    Stereo f = filtered;
     if (c.power) f += feedbackPath.value;
     const Stereo magnitude = stereoAbs(f);
     const Stereo gain = compressor.gain(magnitude);
@@ -161,39 +175,49 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
         b.step = 1.0f / b.speed;
     }
 
-    for (int s = 0; s < n; ++s) {
-        // Input stage; while the loop plays, the dry signal is the loop.
-        const Stereo x = stereo(inputs[0][s], inputs[1][s]) * st.inputGain.value;
-        const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
-        b.epsilon = -b.epsilon;
+    // The input stage and the anti-alias filter depend on nothing the tape
+    // path does, so they run ahead, a chunk at a time, in a loop of their own.
+    constexpr int kChunk = 64;
+    Stereo gained[kChunk], filtered[kChunk];
+    for (int start = 0; start < n; start += kChunk) {
+        const int count = std::min(kChunk, n - start);
+        st.inputStage(inputs, start, count, b.epsilon, gained, filtered);
 
-        const Stereo f = st.compressToTape(c, b, x, dry);
-        const float inputGain = st.inputGain.advance();
-        const float outputGain = st.outputGain.advance();
-        const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
-        const float feedback = st.feedback.advance();
-        st.modulateSpeed(c, b, st.depth.advance());
-        st.moveTape(b);
-        const Stereo y = st.readDelayed(c, b, dry);
+        for (int i = 0; i < count; ++i) {
+            const int s = start + i;
+            // While the loop plays, the dry signal is the loop.
+            const Stereo x = gained[i];
+            const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
+            b.epsilon = -b.epsilon;
 
-        // Mixer: nothing is fed back while the loop freeze is armed.
-        Stereo out;
-        if (!b.armed) {
-            st.feedbackPath.scale(feedback);
-            out = mixer.normal(c.power, y, dry, inputGain);
-        } else {
-            st.feedbackPath.mute();
-            out = Mixer::frozen(c.power, st.loop.playing, y, f, x, outputGain, inputGain);
+            const Stereo f = st.compressToTape(c, b, filtered[i], dry);
+            const float inputGain = st.inputGain.advance();
+            const float outputGain = st.outputGain.advance();
+            const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
+            const float feedback = st.feedback.advance();
+            st.modulateSpeed(c, b, st.depth.advance());
+            st.moveTape(b);
+            const Stereo y = st.readDelayed(c, b, dry);
+
+            // Mixer: nothing is fed back while the loop freeze is armed.
+            Stereo out;
+            if (!b.armed) {
+                st.feedbackPath.scale(feedback);
+                out = mixer.normal(c.power, y, dry, inputGain);
+            } else {
+                st.feedbackPath.mute();
+                out = Mixer::frozen(c.power, st.loop.playing, y, f, x, outputGain, inputGain);
+            }
+            if constexpr (Replacing) {
+                outputs[0][s] = out[0];
+                outputs[1][s] = out[1];
+            } else {
+                outputs[0][s] += out[0];
+                outputs[1][s] += out[1];
+            }
+
+            st.clockStep(c, b);
         }
-        if constexpr (Replacing) {
-            outputs[0][s] = out[0];
-            outputs[1][s] = out[1];
-        } else {
-            outputs[0][s] += out[0];
-            outputs[1][s] += out[1];
-        }
-
-        st.clockStep(c, b);
     }
 
     speed_.store(b.speed, kRelaxed);

@@ -18,9 +18,17 @@ public:
     float cutoff() const { return cutoff_; }
     void reset() { sections_[0] = sections_[1] = AntiAliasFilter::History{}; }
 
-    // One sample; the denormal guard enters both sections.
-    Stereo step(Stereo x, float epsilon) {
-        return coefficients_.run(sections_[1], coefficients_.run(sections_[0], x + epsilon) + epsilon);
+    // A run of samples x[0..count) into y. The denormal guard, which flips
+    // sign before each sample (`epsilon` is that of the sample before x[0]),
+    // enters both sections. The histories stay in registers for the run.
+    void run(const Stereo* x, Stereo* y, int count, float epsilon) {
+        AntiAliasFilter::History first = sections_[0], second = sections_[1];
+        for (int i = 0; i < count; ++i) {
+            epsilon = -epsilon;
+            y[i] = coefficients_.run(second, coefficients_.run(first, x[i] + epsilon) + epsilon);
+        }
+        sections_[0] = first;
+        sections_[1] = second;
     }
 
 private:

@@ -22,7 +22,10 @@ double measuredGainDb(float cutoff, float rate, double frequency) {
     double inputPower = 0.0, outputPower = 0.0;
     for (int n = 0; n < kSettle + kMeasure; ++n) {
         const float x = static_cast<float>(std::sin(w * n));
-        const float y = filter.step(stereo(x, x), 0.0f)[0];
+        const Stereo in = stereo(x, x);
+        Stereo out;
+        filter.run(&in, &out, 1, 0.0f);
+        const float y = out[0];
         if (n >= kSettle) {
             inputPower += static_cast<double>(x) * x;
             outputPower += static_cast<double>(y) * y;
