@@ -141,6 +141,11 @@ private:
     struct BlockControls;
     struct BlockState;
     struct PathState;
+    // The audio path runs the stages that depend on no signal this many
+    // samples ahead of the others.
+    static constexpr int kChunk = 64;
+    struct ModulationChunk;
+    static float tapeSpeed(const BlockControls& c, float envelopeModulation, float lfoOutput, float depth);
 
     template <bool Replacing>
     void processBlock(const float* const* inputs, float* const* outputs, int frames);
@@ -244,12 +249,14 @@ private:
         DelayPolarity delayPolarity;
         DisplayCursor envelopeDisplay, lfoDisplay, ledDisplay;
 
-        // The input stage, a chunk of samples ahead of the others.
+        // The stages that depend on no signal, a chunk of samples ahead of the others.
         void inputStage(const float* const* inputs, int start, int count, float epsilon, Stereo* gained,
                         Stereo* filtered);
+        void modulationStage(const BlockControls& c, BlockState& b, int count, ModulationChunk& m);
+        void lfoStep(const BlockControls& c, BlockState& b);
         // The per-sample stages, in their order (delay_processing.cpp).
         Stereo compressToTape(const BlockControls& c, BlockState& b, Stereo filtered, Stereo dry);
-        void modulateSpeed(const BlockControls& c, BlockState& b, float depth);
+        void modulateSpeed(const BlockControls& c, BlockState& b, const ModulationChunk& m, int i);
         void moveTape(BlockState& b);
         Stereo readDelayed(const BlockControls& c, BlockState& b, Stereo dry);
         void clockStep(const BlockControls& c, BlockState& b);

@@ -30,6 +30,13 @@ struct CorvaneEngine::BlockControls {
     float delayInvert;  // the delay polarity a pending change goes to
     // Terms multiplied by an exact zero are not computed.
     bool modulated, envelopeActive, lfoActive;
+    bool lfoOnly;  // modulated, by the LFO alone
+};
+
+// Per sample of a chunk: the tape speed S and the step 1/S, when they depend
+// on no signal.
+struct CorvaneEngine::ModulationChunk {
+    float speed[kChunk], step[kChunk];
 };
 
 // What the stages share within a block besides the parts: the buffers, the
@@ -97,8 +104,16 @@ inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, B
     return f;
 }
 
-// LFO step and the tape speed it gives with the envelope, the depth and s0.
-inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, BlockState& b, float depth) {
+// The tape speed from the envelope and LFO modulation, the depth and s0.
+inline float CorvaneEngine::tapeSpeed(const BlockControls& c, float envelopeModulation, float lfoOutput,
+                                      float depth) {
+    const float speed = ((envelopeModulation + lfoOutput) * depth + c.baseSpeed) * c.factor;
+    // A depth lowered during a block can stop the tape for a moment.
+    return speed >= 1.0e-6f ? speed : 1.0e-6f;
+}
+
+// The LFO step and its display.
+inline void CorvaneEngine::PathState::lfoStep(const BlockControls& c, BlockState& b) {
     float shape;
     if (c.square)
         shape = lfo.squareShape();
@@ -106,11 +121,38 @@ inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, Bloc
         shape = c.lfoActive ? -exact_float_math::sine(lfo.phase) : 0.0f;
     lfo.advance(shape, c.phaseStep, c.lfoWeight);
     lfoDisplay.push(b.lfoRing, b.ringLatency, lfo.phase);
-    if (c.modulated) {
-        b.speed = ((envelope.modulation + lfo.output) * depth + c.baseSpeed) * c.factor;
-        // A depth lowered during a block can stop the tape for a moment.
-        if (!(b.speed >= 1.0e-6f)) b.speed = 1.0e-6f;
-        b.step = 1.0f / b.speed;
+}
+
+// When only the LFO modulates the tape speed, the LFO, the smoothed depth and
+// the speed depend on no signal: they run for a chunk of samples in a loop of
+// their own, where the sines and divisions of consecutive samples overlap.
+// Otherwise they stay with the other stages: without modulation they are
+// cheap, and with envelope modulation that loop is bound by the chain from
+// each sample's envelope to the next sample's, which leaves room for them.
+inline void CorvaneEngine::PathState::modulationStage(const BlockControls& c, BlockState& b, int count,
+                                                      ModulationChunk& m) {
+    if (!c.lfoOnly) return;
+    for (int i = 0; i < count; ++i) {
+        lfoStep(c, b);
+        // The envelope's weight is 0, so is its modulation.
+        m.speed[i] = tapeSpeed(c, 0.0f, lfo.output, depth.advance());
+        m.step[i] = 1.0f / m.speed[i];
+    }
+}
+
+// This sample's tape speed.
+inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, BlockState& b, const ModulationChunk& m,
+                                                    int i) {
+    if (c.lfoOnly) {
+        b.speed = m.speed[i];
+        b.step = m.step[i];
+    } else {
+        lfoStep(c, b);
+        const float d = depth.advance();
+        if (c.modulated) {
+            b.speed = tapeSpeed(c, envelope.modulation, lfo.output, d);
+            b.step = 1.0f / b.speed;
+        }
     }
     transport.changeStep(b.step);
 }
@@ -175,13 +217,15 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
         b.step = 1.0f / b.speed;
     }
 
-    // The input stage and the anti-alias filter depend on nothing the tape
-    // path does, so they run ahead, a chunk at a time, in a loop of their own.
-    constexpr int kChunk = 64;
+    // The input stage, the anti-alias filter and the LFO depend on nothing
+    // the tape path does, so they run ahead, a chunk at a time, in loops of
+    // their own.
     Stereo gained[kChunk], filtered[kChunk];
+    ModulationChunk modulation;
     for (int start = 0; start < n; start += kChunk) {
         const int count = std::min(kChunk, n - start);
         st.inputStage(inputs, start, count, b.epsilon, gained, filtered);
+        st.modulationStage(c, b, count, modulation);
 
         for (int i = 0; i < count; ++i) {
             const int s = start + i;
@@ -195,7 +239,7 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
             const float outputGain = st.outputGain.advance();
             const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
             const float feedback = st.feedback.advance();
-            st.modulateSpeed(c, b, st.depth.advance());
+            st.modulateSpeed(c, b, modulation, i);
             st.moveTape(b);
             const Stereo y = st.readDelayed(c, b, dry);
 
@@ -303,6 +347,7 @@ CorvaneEngine::BlockControls CorvaneEngine::readBlockControls(const PathState& s
     c.modulated = st.depth.value != 0.0f || st.depth.step != 0.0f;
     c.envelopeActive = c.modulated && c.envWeight != 0.0f;
     c.lfoActive = c.modulated && c.lfoWeight != 0.0f;
+    c.lfoOnly = c.modulated && !c.envelopeActive;
     return c;
 }
 
