@@ -108,7 +108,7 @@ constexpr double binomial(int k) {
 
 struct Tables {
     // Interval i of the mantissa [1, 2) has centre c_i = 1 + (i + 1/2)/128.
-    std::array<double, 1 << kLogTableBits> inverseCentre{}, centrePower{};  // 1/c_i, c_i^p
+    std::array<double, 1 << kLogTableBits> centre{}, inverseCentre{}, centrePower{};  // c_i, 1/c_i, c_i^p
     std::array<double, kExponentCount> exponentPower{};                    // 2^(p E)
     std::array<double, kSineTableSize> sineKnot{}, cosineKnot{};           // sin(j/64), cos(j/64)
 };
@@ -118,6 +118,7 @@ constexpr double centre(int i) { return 1.0 + (i + 0.5) / (1 << kLogTableBits); 
 constexpr Tables makeTables() {
     Tables t;
     for (int i = 0; i < (1 << kLogTableBits); ++i) {
+        t.centre[i] = centre(i);
         t.inverseCentre[i] = 1.0 / centre(i);
         t.centrePower[i] = expSeries(kPowerExponent * logSeries(centre(i)));
     }
@@ -158,7 +159,7 @@ inline double powerApproximation(double x) {
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const int i = static_cast<int>(fraction >> (52 - kLogTableBits));
     const double m = std::bit_cast<double>(fraction | std::bit_cast<std::uint64_t>(1.0));
-    const double r = (m - centre(i)) * kTables.inverseCentre[i];
+    const double r = (m - kTables.centre[i]) * kTables.inverseCentre[i];  // the centre from the table: a load is quicker
     const double r2 = r * r;
     const double series = (1.0 + b1 * r) + r2 * ((b2 + b3 * r) + r2 * (b4 + b5 * r));
     return kTables.exponentPower[exponent - kLowestExponent] * kTables.centrePower[i] * series;
