@@ -58,12 +58,21 @@ def main(path):
         f = {b: factor(throughput[(p, b, 44100)], b, 44100, "cpu_time") for b in (64, 512, 4096)}
         hi = factor(throughput[(p, 512, 96000)], 512, 96000, "cpu_time")
         t = factor(tail[p], 512, 44100, "cpu_time")
-        if f[512] < 1000:
+        if f[512] < 600:
             below.append(p)
         print(f"| {p} | {names[p]} | {f[64]:.0f} | {f[512]:.0f} | {f[4096]:.0f} | {f[512] / f[64]:.2f} "
               f"| {hi:.0f} | {t:.0f} | {f[512] / t:.2f} |")
     print()
-    print(f"Programs below 1000x at block 512: {below or 'none'}")
+    print(f"Programs below 600x at block 512: {below or 'none'}")
+    if worst:
+        print_block_times(names, worst)
+    wall = [factor(throughput[(p, 512, 44100)], 512, 44100, "real_time") for p in sorted(names)]
+    print()
+    print(f"Wall-clock factors at block 512 range from {min(wall):.0f} to {max(wall):.0f}.")
+
+
+def print_block_times(names, worst):
+    """The BM_WorstBlock table (skipped when the run filtered those benchmarks out)."""
     print()
     print("| # | program | median us | p99.9 us | max us | max / median | CPU: median us | p99.9 us | max us "
           "| max / median | automated, CPU: max / median |")
@@ -73,9 +82,6 @@ def main(path):
         print(f"| {p} | {names[p]} | {s['median_us']:.1f} | {s['p999_us']:.1f} | {s['max_us']:.0f} "
               f"| {s['max_over_median']:.1f} | {s['cpu_median_us']:.1f} | {s['cpu_p999_us']:.1f} "
               f"| {s['cpu_max_us']:.0f} | {s['cpu_max_over_median']:.1f} | {m['cpu_max_over_median']:.1f} |")
-    wall = [factor(throughput[(p, 512, 44100)], 512, 44100, "real_time") for p in sorted(names)]
-    print()
-    print(f"Wall-clock factors at block 512 range from {min(wall):.0f} to {max(wall):.0f}.")
 
 
 if __name__ == "__main__":
