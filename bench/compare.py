@@ -23,7 +23,8 @@ def run(module, programs, block, out):
     subprocess.run([BENCH, f"--benchmark_filter=BM_Throughput/program:({programs})/block:{block}/rate:44100/",
                     "--benchmark_repetitions=3", "--benchmark_min_time=0.2",
                     f"--benchmark_out={out}", "--benchmark_out_format=json"],
-                   env=dict(os.environ, CORVANE_BENCH_PLUGIN=module), check=True, stdout=subprocess.DEVNULL)
+                   env=dict(os.environ, CORVANE_BENCH_PLUGIN=module), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     factors = {}
     for r in json.load(open(out))["benchmarks"]:
         if r.get("run_type") == "iteration":

@@ -222,46 +222,63 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     // their own.
     Stereo gained[kChunk], filtered[kChunk];
     ModulationChunk modulation;
-    for (int start = 0; start < n; start += kChunk) {
-        const int count = std::min(kChunk, n - start);
-        st.inputStage(inputs, start, count, b.epsilon, gained, filtered);
-        st.modulationStage(c, b, count, modulation);
+    const auto runBlock = [&](const BlockControls& c) __attribute__((always_inline)) {
+        for (int start = 0; start < n; start += kChunk) {
+            const int count = std::min(kChunk, n - start);
+            st.inputStage(inputs, start, count, b.epsilon, gained, filtered);
+            st.modulationStage(c, b, count, modulation);
 
-        for (int i = 0; i < count; ++i) {
-            const int s = start + i;
-            // While the loop plays, the dry signal is the loop.
-            const Stereo x = gained[i];
-            const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
-            b.epsilon = -b.epsilon;
+            for (int i = 0; i < count; ++i) {
+                const int s = start + i;
+                // While the loop plays, the dry signal is the loop.
+                const Stereo x = gained[i];
+                const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
+                b.epsilon = -b.epsilon;
 
-            const Stereo f = st.compressToTape(c, b, filtered[i], dry);
-            const float inputGain = st.inputGain.advance();
-            const float outputGain = st.outputGain.advance();
-            const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
-            const float feedback = st.feedback.advance();
-            st.modulateSpeed(c, b, modulation, i);
-            st.moveTape(b);
-            const Stereo y = st.readDelayed(c, b, dry);
+                const Stereo f = st.compressToTape(c, b, filtered[i], dry);
+                const float inputGain = st.inputGain.advance();
+                const float outputGain = st.outputGain.advance();
+                const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
+                const float feedback = st.feedback.advance();
+                st.modulateSpeed(c, b, modulation, i);
+                st.moveTape(b);
+                const Stereo y = st.readDelayed(c, b, dry);
 
-            // Mixer: nothing is fed back while the loop freeze is armed.
-            Stereo out;
-            if (!b.armed) {
-                st.feedbackPath.scale(feedback);
-                out = mixer.normal(c.power, y, dry, inputGain);
-            } else {
-                st.feedbackPath.mute();
-                out = Mixer::frozen(c.power, st.loop.playing, y, f, x, outputGain, inputGain);
+                // Mixer: nothing is fed back while the loop freeze is armed.
+                Stereo out;
+                if (!b.armed) {
+                    st.feedbackPath.scale(feedback);
+                    out = mixer.normal(c.power, y, dry, inputGain);
+                } else {
+                    st.feedbackPath.mute();
+                    out = Mixer::frozen(c.power, st.loop.playing, y, f, x, outputGain, inputGain);
+                }
+                if constexpr (Replacing) {
+                    outputs[0][s] = out[0];
+                    outputs[1][s] = out[1];
+                } else {
+                    outputs[0][s] += out[0];
+                    outputs[1][s] += out[1];
+                }
+
+                st.clockStep(c, b);
             }
-            if constexpr (Replacing) {
-                outputs[0][s] = out[0];
-                outputs[1][s] = out[1];
-            } else {
-                outputs[0][s] += out[0];
-                outputs[1][s] += out[1];
-            }
-
-            st.clockStep(c, b);
         }
+    };
+    // The loop once for each kind of modulation, so that the compiler knows
+    // which stages run in it (inside, `c` is the copy with the known flags).
+    BlockControls known = c;
+    if (c.lfoOnly) {
+        known.modulated = known.lfoOnly = true;
+        known.envelopeActive = false;
+        runBlock(known);
+    } else if (c.modulated) {
+        known.modulated = known.envelopeActive = true;
+        known.lfoOnly = false;
+        runBlock(known);
+    } else {
+        known.modulated = known.envelopeActive = known.lfoActive = known.lfoOnly = false;
+        runBlock(known);
     }
 
     speed_.store(b.speed, kRelaxed);
