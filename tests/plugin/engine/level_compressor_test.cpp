@@ -4,6 +4,8 @@
 
 #include "plugin/engine/parts/level_compressor.h"
 
+namespace corvane {
+
 namespace {
 
 TEST(LevelCompressorTest, GainFollowsEachChannelsLevel) {
@@ -31,3 +33,5 @@ TEST(LevelCompressorTest, GainFollowsEachChannelsLevel) {
 }
 
 }  // namespace
+
+}  // namespace corvane
