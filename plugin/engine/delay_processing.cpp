@@ -57,6 +57,7 @@ struct CorvaneEngine::BlockState {
     float epsilon;  // the denormal guard, alternating in sign per sample
     float speed;    // S
     float step;     // 1/S
+    float depth;    // the smoothed depth of this sample
 };
 
 void CorvaneEngine::process(const float* const* inputs, float* const* outputs, int frames) {
@@ -146,13 +147,9 @@ inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, Bloc
     if (c.lfoOnly) {
         b.speed = m.speed[i];
         b.step = m.step[i];
-    } else {
-        lfoStep(c, b);
-        const float d = depth.advance();
-        if (c.modulated) {
-            b.speed = tapeSpeed(c, envelope.modulation, lfo.output, d);
-            b.step = 1.0f / b.speed;
-        }
+    } else if (c.modulated) {
+        b.speed = tapeSpeed(c, envelope.modulation, lfo.output, b.depth);
+        b.step = 1.0f / b.speed;
     }
     transport.changeStep(b.step);
 }
@@ -235,6 +232,11 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
                 const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
                 b.epsilon = -b.epsilon;
 
+                if (!c.lfoOnly) {
+                    // Ahead of the envelope, so that its speed follows it at once.
+                    st.lfoStep(c, b);
+                    b.depth = st.depth.advance();
+                }
                 const Stereo f = st.compressToTape(c, b, filtered[i], dry);
                 const float inputGain = st.inputGain.advance();
                 const float outputGain = st.outputGain.advance();
@@ -344,6 +346,7 @@ CorvaneEngine::BlockState CorvaneEngine::startBlock(ClockIndicator clock, int fr
                  ledState_.load(kRelaxed),
                  1.0e-9f,
                  speed_.load(kRelaxed),
+                 0.0f,
                  0.0f};
     if (ledAcknowledged_.exchange(false, kRelaxed)) b.ledState = false;
     return b;
