@@ -253,8 +253,9 @@ private:
         void inputStage(const float* const* inputs, int start, int count, float epsilon, Stereo* gained,
                         Stereo* filtered);
         void modulationStage(const BlockControls& c, BlockState& b, int count, ModulationChunk& m);
+        // The per-sample stages, in their order (delay_processing.cpp); the
+        // LFO step runs here or in the modulation stage.
         void lfoStep(const BlockControls& c, BlockState& b);
-        // The per-sample stages, in their order (delay_processing.cpp).
         Stereo compressToTape(const BlockControls& c, BlockState& b, Stereo filtered, Stereo dry);
         void modulateSpeed(const BlockControls& c, BlockState& b, const ModulationChunk& m, int i);
         void moveTape(BlockState& b);

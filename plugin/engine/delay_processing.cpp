@@ -214,9 +214,9 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
         b.step = 1.0f / b.speed;
     }
 
-    // The input stage, the anti-alias filter and the LFO depend on nothing
-    // the tape path does, so they run ahead, a chunk at a time, in loops of
-    // their own.
+    // The input stage, the anti-alias filter and (when it alone modulates)
+    // the LFO depend on nothing the tape path does, so they run ahead, a
+    // chunk at a time, in loops of their own.
     Stereo gained[kChunk], filtered[kChunk];
     ModulationChunk modulation;
     const auto runBlock = [&](const BlockControls& c) __attribute__((always_inline)) {
