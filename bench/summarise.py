@@ -51,24 +51,37 @@ def main(path):
         elif r["name"].startswith("BM_WorstBlock"):
             worst[(a["program"], a["automated"])] = r
 
+    def rt(run, block, rate, clock="cpu_time"):
+        return factor(run, block, rate, clock) if run else None
+
+    def cell(value, spec):
+        return "–" if value is None else format(value, spec)
+
+    def ratio(a, b):
+        return a / b if a is not None and b is not None else None
+
+    # A filtered run leaves cells out; they show as "–".
     print("| # | program | 64 | 512 | 4096 | time per frame, 64 / 512 | 96 kHz, 512 | silence tail | time per frame, tail / signal |")
     print("|---|---|---|---|---|---|---|---|---|")
     below = []
     for p in sorted(names):
-        f = {b: factor(throughput[(p, b, 44100)], b, 44100, "cpu_time") for b in (64, 512, 4096)}
-        hi = factor(throughput[(p, 512, 96000)], 512, 96000, "cpu_time")
-        t = factor(tail[p], 512, 44100, "cpu_time")
-        if f[512] < 600:
+        f = {b: rt(throughput.get((p, b, 44100)), b, 44100) for b in (64, 512, 4096)}
+        hi = rt(throughput.get((p, 512, 96000)), 512, 96000)
+        t = rt(tail.get(p), 512, 44100)
+        if f[512] is not None and f[512] < 600:
             below.append(p)
-        print(f"| {p} | {names[p]} | {f[64]:.0f} | {f[512]:.0f} | {f[4096]:.0f} | {f[512] / f[64]:.2f} "
-              f"| {hi:.0f} | {t:.0f} | {f[512] / t:.2f} |")
+        print(f"| {p} | {names[p]} | {cell(f[64], '.0f')} | {cell(f[512], '.0f')} | {cell(f[4096], '.0f')} "
+              f"| {cell(ratio(f[512], f[64]), '.2f')} | {cell(hi, '.0f')} | {cell(t, '.0f')} "
+              f"| {cell(ratio(f[512], t), '.2f')} |")
     print()
     print(f"Programs below 600x at block 512: {below or 'none'}")
     if worst:
         print_block_times(names, worst)
-    wall = [factor(throughput[(p, 512, 44100)], 512, 44100, "real_time") for p in sorted(names)]
-    print()
-    print(f"Wall-clock factors at block 512 range from {min(wall):.0f} to {max(wall):.0f}.")
+    wall = [factor(throughput[(p, 512, 44100)], 512, 44100, "real_time")
+            for p in sorted(names) if (p, 512, 44100) in throughput]
+    if wall:
+        print()
+        print(f"Wall-clock factors at block 512 range from {min(wall):.0f} to {max(wall):.0f}.")
 
 
 def print_block_times(names, worst):
