@@ -54,8 +54,8 @@ def main(path):
     def rt(run, block, rate, clock="cpu_time"):
         return factor(run, block, rate, clock) if run else None
 
-    def cell(value, spec):
-        return "–" if value is None else format(value, spec)
+    def cell(value, fmt):
+        return "–" if value is None else format(value, fmt)
 
     def ratio(a, b):
         return a / b if a is not None and b is not None else None
