@@ -144,6 +144,7 @@ private:
     // The audio path runs the stages that depend on no signal this many
     // samples ahead of the others.
     static constexpr int kChunk = 64;
+    struct InputChunk;
     struct ModulationChunk;
     static float tapeSpeed(const BlockControls& c, float envelopeModulation, float lfoOutput, float depth);
 
@@ -250,8 +251,7 @@ private:
         DisplayCursor envelopeDisplay, lfoDisplay, ledDisplay;
 
         // The stages that depend on no signal, a chunk of samples ahead of the others.
-        void inputStage(const float* const* inputs, int start, int count, float epsilon, Stereo* gained,
-                        Stereo* filtered);
+        void inputStage(const float* const* inputs, int start, int count, float epsilon, InputChunk& in);
         void modulationStage(const BlockControls& c, BlockState& b, int count, ModulationChunk& m);
         // The per-sample stages, in their order (delay_processing.cpp); the
         // LFO step runs here or in the modulation stage.

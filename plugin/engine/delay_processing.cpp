@@ -33,6 +33,13 @@ struct CorvaneEngine::BlockControls {
     bool lfoOnly;  // modulated, by the LFO alone
 };
 
+// Per sample of a chunk: the input at the input gain, the filtered signal and
+// the input gain after the sample's step (the mixer's).
+struct CorvaneEngine::InputChunk {
+    Stereo gained[kChunk], filtered[kChunk];
+    float gain[kChunk];
+};
+
 // Per sample of a chunk: the tape speed S and the step 1/S, when they depend
 // on no signal.
 struct CorvaneEngine::ModulationChunk {
@@ -68,17 +75,16 @@ void CorvaneEngine::processAdding(const float* const* inputs, float* const* outp
     processBlock<false>(inputs, outputs, frames);
 }
 
-// Input stage and anti-alias filter for `count` samples from `start`: the
-// input at the input gain as it moves during them, and the filtered signal.
-// `epsilon` is the denormal guard of the sample before.
+// Input stage and anti-alias filter for `count` samples from `start`, with
+// the input gain moving during them. `epsilon` is the denormal guard of the
+// sample before.
 inline void CorvaneEngine::PathState::inputStage(const float* const* inputs, int start, int count, float epsilon,
-                                                 Stereo* gained, Stereo* filtered) {
-    SmoothedValue gain = inputGain;
+                                                 InputChunk& in) {
     for (int i = 0; i < count; ++i) {
-        gained[i] = stereo(inputs[0][start + i], inputs[1][start + i]) * gain.value;
-        gain.advance();
+        in.gained[i] = stereo(inputs[0][start + i], inputs[1][start + i]) * inputGain.value;
+        in.gain[i] = inputGain.advance();
     }
-    inputFilter.run(gained, filtered, count, epsilon);
+    inputFilter.run(in.gained, in.filtered, count, epsilon);
 }
 
 // Feedback sum and level compression of the filtered signal going to tape;
@@ -217,18 +223,18 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
     // The input stage, the anti-alias filter and (when it alone modulates)
     // the LFO depend on nothing the tape path does, so they run ahead, a
     // chunk at a time, in loops of their own.
-    Stereo gained[kChunk], filtered[kChunk];
+    InputChunk input;
     ModulationChunk modulation;
     const auto runBlock = [&](const BlockControls& c) __attribute__((always_inline)) {
         for (int start = 0; start < n; start += kChunk) {
             const int count = std::min(kChunk, n - start);
-            st.inputStage(inputs, start, count, b.epsilon, gained, filtered);
+            st.inputStage(inputs, start, count, b.epsilon, input);
             st.modulationStage(c, b, count, modulation);
 
             for (int i = 0; i < count; ++i) {
                 const int s = start + i;
                 // While the loop plays, the dry signal is the loop.
-                const Stereo x = gained[i];
+                const Stereo x = input.gained[i];
                 const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
                 b.epsilon = -b.epsilon;
 
@@ -237,8 +243,8 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
                     st.lfoStep(c, b);
                     b.depth = st.depth.advance();
                 }
-                const Stereo f = st.compressToTape(c, b, filtered[i], dry);
-                const float inputGain = st.inputGain.advance();
+                const Stereo f = st.compressToTape(c, b, input.filtered[i], dry);
+                const float inputGain = input.gain[i];
                 const float outputGain = st.outputGain.advance();
                 const Mixer mixer(outputGain, st.mix.advance(), st.delayPolarity.polarity);
                 const float feedback = st.feedback.advance();
