@@ -11,10 +11,11 @@ median and the best CPU-time real-time factor of each and their ratios, after / 
 import argparse
 import json
 import os
-import re
 import statistics
 import subprocess
 import tempfile
+
+from summarise import factor, parse
 
 BENCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "native", "bench", "corvane-bench")
 
@@ -28,8 +29,8 @@ def run(module, programs, block, out):
     factors = {}
     for r in json.load(open(out))["benchmarks"]:
         if r.get("run_type") == "iteration":
-            program = int(re.search(r"program:(\d+)", r["run_name"]).group(1))
-            factors.setdefault(program, []).append(block / 44100 / (r["cpu_time"] * 1e-9))
+            program = parse(r["run_name"])["program"]
+            factors.setdefault(program, []).append(factor(r, block, 44100, "cpu_time"))
     return factors
 
 
