@@ -1,12 +1,12 @@
-#include "base_filter.h"
+#include "dshowbase/base_filter.h"
 
 
 #include <cwchar>
 #include <vector>
 
-#include "base_pin.h"
-#include "com_ptr.h"
-#include "enumerators.h"
+#include "dshowbase/base_pin.h"
+#include "dshowbase/com_ptr.h"
+#include "dshowbase/enumerators.h"
 
 namespace dshowbase {
 

@@ -3,12 +3,12 @@
 // through the filter mapper from the filter's setup record.
 #pragma once
 #include <windows.h>
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
 #include <string>
 
-#include "critical_section.h"
-#include "unknown.h"
+#include "dshowbase/critical_section.h"
+#include "dshowbase/unknown.h"
 
 namespace dshowbase {
 

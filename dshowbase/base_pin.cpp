@@ -1,10 +1,10 @@
-#include "base_pin.h"
+#include "dshowbase/base_pin.h"
 
 #include <cstring>
 
-#include "base_filter.h"
-#include "critical_section.h"
-#include "enumerators.h"
+#include "dshowbase/base_filter.h"
+#include "dshowbase/critical_section.h"
+#include "dshowbase/enumerators.h"
 
 namespace dshowbase {
 

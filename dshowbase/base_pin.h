@@ -3,13 +3,13 @@
 // references are the filter's.
 #pragma once
 #include <windows.h>
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
 #include <string>
 #include <vector>
 
-#include "com_ptr.h"
-#include "media_type.h"
+#include "dshowbase/com_ptr.h"
+#include "dshowbase/media_type.h"
 
 namespace dshowbase {
 

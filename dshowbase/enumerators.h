@@ -3,13 +3,13 @@
 // enumerated.
 #pragma once
 #include <windows.h>
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
 #include <atomic>
 #include <vector>
 
-#include "com_ptr.h"
-#include "media_type.h"
+#include "dshowbase/com_ptr.h"
+#include "dshowbase/media_type.h"
 
 namespace dshowbase {
 

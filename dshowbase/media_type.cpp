@@ -1,4 +1,4 @@
-#include "media_type.h"
+#include "dshowbase/media_type.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // allocator, referenced pUnk), comparisons, and an owning holder.
 #pragma once
 #include <windows.h>
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
 namespace dshowbase {
 

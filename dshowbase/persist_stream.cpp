@@ -1,4 +1,4 @@
-#include "persist_stream.h"
+#include "dshowbase/persist_stream.h"
 
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "seeking_pass_through.h"
+#include "dshowbase/seeking_pass_through.h"
 
-#include "base_pin.h"
+#include "dshowbase/base_pin.h"
 
 namespace dshowbase {
 

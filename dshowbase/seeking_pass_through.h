@@ -3,9 +3,9 @@
 // the source through it.
 #pragma once
 #include <windows.h>
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
-#include "com_ptr.h"
+#include "dshowbase/com_ptr.h"
 
 namespace dshowbase {
 

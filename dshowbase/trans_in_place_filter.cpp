@@ -1,4 +1,4 @@
-#include "trans_in_place_filter.h"
+#include "dshowbase/trans_in_place_filter.h"
 
 #include <cstring>
 

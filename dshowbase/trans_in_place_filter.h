@@ -4,12 +4,12 @@
 // transform of one sample.
 #pragma once
 #include <windows.h>
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
 #include <memory>
 
-#include "base_filter.h"
-#include "trans_in_place_pins.h"
+#include "dshowbase/base_filter.h"
+#include "dshowbase/trans_in_place_pins.h"
 
 namespace dshowbase {
 

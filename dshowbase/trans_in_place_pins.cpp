@@ -1,8 +1,8 @@
-#include "trans_in_place_pins.h"
+#include "dshowbase/trans_in_place_pins.h"
 
 #include <algorithm>
 
-#include "trans_in_place_filter.h"
+#include "dshowbase/trans_in_place_filter.h"
 
 namespace dshowbase {
 namespace {

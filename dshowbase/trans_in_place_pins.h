@@ -4,12 +4,12 @@
 // buffers upstream filled whenever downstream accepts them.
 #pragma once
 #include <windows.h>
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
 #include <atomic>
 
-#include "base_pin.h"
-#include "seeking_pass_through.h"
+#include "dshowbase/base_pin.h"
+#include "dshowbase/seeking_pass_through.h"
 
 namespace dshowbase {
 

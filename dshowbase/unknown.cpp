@@ -1,4 +1,4 @@
-#include "unknown.h"
+#include "dshowbase/unknown.h"
 
 namespace dshowbase {
 

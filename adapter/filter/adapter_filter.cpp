@@ -1,12 +1,12 @@
-#include "adapter_filter.h"
+#include "adapter/filter/adapter_filter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "filter_setup.h"
-#include "module_state.h"
-#include "sample_conversion.h"
+#include "adapter/filter/filter_setup.h"
+#include "adapter/registration/module_state.h"
+#include "adapter/filter/sample_conversion.h"
 
 namespace ambrel {
 

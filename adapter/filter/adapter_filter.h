@@ -17,13 +17,13 @@
 
 #include "adapter/host/plugin_host.h"
 #include "adapter/host/plugin_host_owner.h"
-#include "automation_events.h"
-#include "critical_section.h"
-#include "filter_page_link.h"
-#include "media_params_ui.h"
-#include "persist_stream.h"
-#include "plugin_entry.h"
-#include "trans_in_place_filter.h"
+#include "adapter/filter/automation_events.h"
+#include "dshowbase/critical_section.h"
+#include "adapter/filter/filter_page_link.h"
+#include "adapter/filter/media_params_ui.h"
+#include "dshowbase/persist_stream.h"
+#include "adapter/registration/plugin_entry.h"
+#include "dshowbase/trans_in_place_filter.h"
 
 namespace ambrel {
 

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "adapter/host/parameter_text.h"
-#include "adapter_filter.h"
+#include "adapter/filter/adapter_filter.h"
 
 namespace ambrel {
 namespace {

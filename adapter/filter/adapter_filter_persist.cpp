@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "adapter_filter.h"
-#include "state_stream.h"
+#include "adapter/filter/adapter_filter.h"
+#include "adapter/filter/state_stream.h"
 
 namespace ambrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "automation_events.h"
+#include "adapter/filter/automation_events.h"
 
 #include <algorithm>
 

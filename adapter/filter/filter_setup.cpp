@@ -1,4 +1,4 @@
-#include "filter_setup.h"
+#include "adapter/filter/filter_setup.h"
 
 namespace ambrel {
 namespace {

@@ -1,7 +1,7 @@
 // The filter mapper's record of Ambrel's filter class. Registration points
 // its class identifier and name at the entry being registered.
 #pragma once
-#include "base_filter.h"
+#include "dshowbase/base_filter.h"
 
 namespace ambrel {
 

@@ -1,4 +1,4 @@
-#include "sample_conversion.h"
+#include "adapter/filter/sample_conversion.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "state_stream.h"
+#include "adapter/filter/state_stream.h"
 
 #include <algorithm>
 #include <cstring>

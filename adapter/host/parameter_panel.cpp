@@ -6,7 +6,7 @@
 #include "adapter/host/editor_frame.h"
 #include "adapter/host/parameter_text.h"
 #include "adapter/host/plugin_host.h"
-#include "module_state.h"
+#include "adapter/registration/module_state.h"
 
 namespace ambrel {
 namespace {

@@ -7,8 +7,8 @@
 #include "adapter/host/editor_panel.h"
 #include "adapter/host/plugin_host.h"
 #include "adapter/host/program_name_dialog.h"
-#include "adapter_filter.h"
-#include "module_state.h"
+#include "adapter/filter/adapter_filter.h"
+#include "adapter/registration/module_state.h"
 
 namespace ambrel {
 namespace {

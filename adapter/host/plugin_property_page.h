@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "filter_page_link.h"
-#include "unknown.h"
+#include "adapter/filter/filter_page_link.h"
+#include "dshowbase/unknown.h"
 
 namespace ambrel {
 

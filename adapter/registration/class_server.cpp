@@ -1,13 +1,13 @@
-#include "class_server.h"
+#include "adapter/registration/class_server.h"
 
 #include <cstring>
 #include <new>
 
-#include "filter_setup.h"
+#include "adapter/filter/filter_setup.h"
 #include "adapter/host/fault_guard.h"
-#include "messages.h"
-#include "plugin_factory.h"
-#include "registry_keys.h"
+#include "adapter/registration/messages.h"
+#include "adapter/registration/plugin_factory.h"
+#include "adapter/registration/registry_keys.h"
 
 namespace ambrel {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "plugin_entry.h"
+#include "adapter/registration/plugin_entry.h"
 
 namespace ambrel {
 

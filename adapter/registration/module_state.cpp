@@ -1,4 +1,4 @@
-#include "module_state.h"
+#include "adapter/registration/module_state.h"
 
 namespace ambrel {
 

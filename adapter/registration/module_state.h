@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "plugin_entry.h"
+#include "adapter/registration/plugin_entry.h"
 
 namespace ambrel {
 

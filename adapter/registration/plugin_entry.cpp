@@ -1,4 +1,4 @@
-#include "plugin_entry.h"
+#include "adapter/registration/plugin_entry.h"
 
 #include <cstring>
 

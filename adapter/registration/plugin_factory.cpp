@@ -1,10 +1,10 @@
-#include "plugin_factory.h"
+#include "adapter/registration/plugin_factory.h"
 
 #include <new>
 
-#include "adapter_filter.h"
+#include "adapter/filter/adapter_filter.h"
 #include "adapter/host/plugin_property_page.h"
-#include "module_state.h"
+#include "adapter/registration/module_state.h"
 
 namespace ambrel {
 

@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <unknwn.h>
 
-#include "plugin_entry.h"
-#include "unknown.h"
+#include "adapter/registration/plugin_entry.h"
+#include "dshowbase/unknown.h"
 
 namespace ambrel {
 

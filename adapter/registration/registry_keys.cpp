@@ -1,9 +1,9 @@
-#include "registry_keys.h"
+#include "adapter/registration/registry_keys.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "messages.h"
+#include "adapter/registration/messages.h"
 
 namespace ambrel {
 

@@ -2,9 +2,9 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "class_server.h"
-#include "messages.h"
-#include "module_state.h"
+#include "adapter/registration/class_server.h"
+#include "adapter/registration/messages.h"
+#include "adapter/registration/module_state.h"
 #include "adapter/host/editor_panel.h"
 
 using namespace ambrel;

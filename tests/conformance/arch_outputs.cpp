@@ -25,9 +25,9 @@
 
 #include "adapter/host/message_box.h"
 #include "adapter/host/plugin_host.h"
-#include "ambrel_library.h"
-#include "com_ptr.h"
-#include "com_stream.h"
+#include "tests/support/dshow/ambrel_library.h"
+#include "dshowbase/com_ptr.h"
+#include "tests/support/dshow/com_stream.h"
 #include "hostkit/host.h"
 #include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/corvane/portable_noise.h"

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "trans_in_place_filter.h"
+#include "dshowbase/trans_in_place_filter.h"
 
 namespace dshowtest {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "com_ptr.h"
-#include "persist_stream.h"
+#include "dshowbase/com_ptr.h"
+#include "dshowbase/persist_stream.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "audio_graph.h"
-#include "marking_filter.h"
-#include "test_process.h"
-#include "wav_file.h"
+#include "tests/support/dshow/audio_graph.h"
+#include "tests/dshowbase/marking_filter.h"
+#include "tests/support/dshow/test_process.h"
+#include "tests/support/dshow/wav_file.h"
 
 namespace {
 

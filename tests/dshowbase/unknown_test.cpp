@@ -4,8 +4,8 @@
 
 #include <objidl.h>
 
-#include "com_ptr.h"
-#include "unknown.h"
+#include "dshowbase/com_ptr.h"
+#include "dshowbase/unknown.h"
 
 namespace {
 

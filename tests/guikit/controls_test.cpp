@@ -1,7 +1,7 @@
 // The toolkit's controls: which frame a value shows, the knob's angle
 // mapping, and the mouse behaviour of buttons and switches.
 #include "guikit/bitmap_controls.h"
-#include "toolkit_fixture.h"
+#include "tests/guikit/toolkit_fixture.h"
 
 namespace guikit {
 

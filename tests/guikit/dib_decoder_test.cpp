@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "synthetic_bitmaps.h"
+#include "tests/guikit/synthetic_bitmaps.h"
 
 namespace guikit {
 

@@ -2,7 +2,7 @@
 // what idle redraws, and bitmaps that are missing or shared.
 #include "guikit/bitmap_controls.h"
 #include "guikit/csplash_screen.h"
-#include "toolkit_fixture.h"
+#include "tests/guikit/toolkit_fixture.h"
 
 namespace guikit {
 

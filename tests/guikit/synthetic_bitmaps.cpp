@@ -1,4 +1,4 @@
-#include "synthetic_bitmaps.h"
+#include "tests/guikit/synthetic_bitmaps.h"
 
 #include <map>
 

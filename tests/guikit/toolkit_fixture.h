@@ -9,7 +9,7 @@
 
 #include "guikit/cframe.h"
 #include "guikit/headless_host.h"
-#include "synthetic_bitmaps.h"
+#include "tests/guikit/synthetic_bitmaps.h"
 
 namespace guikit {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "automation_events.h"
+#include "adapter/filter/automation_events.h"
 
 namespace {
 

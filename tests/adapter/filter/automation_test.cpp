@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "audio_graph.h"
-#include "filter_test_support.h"
-#include "test_process.h"
+#include "tests/support/dshow/audio_graph.h"
+#include "tests/adapter/filter/filter_test_support.h"
+#include "tests/support/dshow/test_process.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
-#include "wav_file.h"
+#include "tests/support/dshow/wav_file.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "adapter/host/plugin_host.h"
-#include "ambrel_library.h"
-#include "audio_graph.h"
-#include "filter_test_support.h"
-#include "test_process.h"
-#include "wav_file.h"
+#include "tests/support/dshow/ambrel_library.h"
+#include "tests/support/dshow/audio_graph.h"
+#include "tests/adapter/filter/filter_test_support.h"
+#include "tests/support/dshow/test_process.h"
+#include "tests/support/dshow/wav_file.h"
 
 namespace {
 

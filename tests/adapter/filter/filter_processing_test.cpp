@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "filter_test_support.h"
-#include "module_state.h"
+#include "tests/adapter/filter/filter_test_support.h"
+#include "adapter/registration/module_state.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "filter_test_support.h"
+#include "tests/adapter/filter/filter_test_support.h"
 
 #include <cstring>
 
-#include "test_process.h"
+#include "tests/support/dshow/test_process.h"
 
 namespace filtertest {
 

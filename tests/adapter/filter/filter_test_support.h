@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "adapter_filter.h"
-#include "com_ptr.h"
-#include "plugin_entry.h"
+#include "adapter/filter/adapter_filter.h"
+#include "dshowbase/com_ptr.h"
+#include "adapter/registration/plugin_entry.h"
 
 namespace filtertest {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "filter_test_support.h"
-#include "test_process.h"
+#include "tests/adapter/filter/filter_test_support.h"
+#include "tests/support/dshow/test_process.h"
 
 namespace {
 

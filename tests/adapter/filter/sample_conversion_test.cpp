@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "sample_conversion.h"
+#include "adapter/filter/sample_conversion.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "com_stream.h"
-#include "filter_test_support.h"
+#include "tests/support/dshow/com_stream.h"
+#include "tests/adapter/filter/filter_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "adapter/host/plugin_host.h"
-#include "state_stream.h"
+#include "adapter/filter/state_stream.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
 
 namespace {

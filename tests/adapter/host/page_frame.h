@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ambrel_library.h"
+#include "tests/support/dshow/ambrel_library.h"
 
 namespace page_test {
 

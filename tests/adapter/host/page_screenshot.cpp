@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "ambrel_library.h"
-#include "test_process.h"
+#include "tests/support/dshow/ambrel_library.h"
+#include "tests/support/dshow/test_process.h"
 #include "tests/adapter/host/page_frame.h"
 
 namespace {

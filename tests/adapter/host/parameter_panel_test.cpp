@@ -17,8 +17,8 @@
 #include "adapter/host/editor_panel.h"
 #include "adapter/host/parameter_panel.h"
 #include "adapter/host/plugin_property_page.h"
-#include "adapter_filter.h"
-#include "module_state.h"
+#include "adapter/filter/adapter_filter.h"
+#include "adapter/registration/module_state.h"
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ambrel_library.h"
-#include "message_box_catcher.h"
-#include "test_process.h"
+#include "tests/support/dshow/ambrel_library.h"
+#include "tests/support/dshow/message_box_catcher.h"
+#include "tests/support/dshow/test_process.h"
 #include "tests/adapter/host/modal_driver.h"
 #include "tests/adapter/host/page_frame.h"
 

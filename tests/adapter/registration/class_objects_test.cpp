@@ -4,11 +4,11 @@
 
 #include <ocidl.h>
 
-#include "ambrel_library.h"
-#include "com_ptr.h"
-#include "message_box_catcher.h"
-#include "plugin_entry.h"
-#include "test_process.h"
+#include "tests/support/dshow/ambrel_library.h"
+#include "dshowbase/com_ptr.h"
+#include "tests/support/dshow/message_box_catcher.h"
+#include "adapter/registration/plugin_entry.h"
+#include "tests/support/dshow/test_process.h"
 
 namespace {
 

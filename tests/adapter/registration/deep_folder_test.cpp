@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ambrel_library.h"
-#include "message_box_catcher.h"
-#include "plugin_entry.h"
-#include "registry_reader.h"
-#include "test_process.h"
+#include "tests/support/dshow/ambrel_library.h"
+#include "tests/support/dshow/message_box_catcher.h"
+#include "adapter/registration/plugin_entry.h"
+#include "tests/adapter/registration/registry_reader.h"
+#include "tests/support/dshow/test_process.h"
 
 namespace {
 

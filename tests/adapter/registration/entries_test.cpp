@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "class_server.h"
-#include "message_box_catcher.h"
-#include "plugin_entry.h"
-#include "registry_keys.h"
-#include "registry_reader.h"
-#include "test_process.h"
+#include "adapter/registration/class_server.h"
+#include "tests/support/dshow/message_box_catcher.h"
+#include "adapter/registration/plugin_entry.h"
+#include "adapter/registration/registry_keys.h"
+#include "tests/adapter/registration/registry_reader.h"
+#include "tests/support/dshow/test_process.h"
 
 namespace {
 

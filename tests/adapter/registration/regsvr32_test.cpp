@@ -3,17 +3,17 @@
 // removal by regsvr32 /u.
 #include <gtest/gtest.h>
 
-#include "dshow_types.h"
+#include "dshowbase/dshow_types.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "ambrel_library.h"
-#include "com_ptr.h"
-#include "plugin_entry.h"
-#include "registry_reader.h"
-#include "test_process.h"
+#include "tests/support/dshow/ambrel_library.h"
+#include "dshowbase/com_ptr.h"
+#include "adapter/registration/plugin_entry.h"
+#include "tests/adapter/registration/registry_reader.h"
+#include "tests/support/dshow/test_process.h"
 
 namespace {
 

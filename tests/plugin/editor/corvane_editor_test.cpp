@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor_fixture.h"
+#include "tests/plugin/editor/editor_fixture.h"
 #include "guikit/csplash_screen.h"
 #include "plugin/shell/editor_snapshot.h"
 #include "plugin/engine/parameters.h"

@@ -3,7 +3,7 @@
 // steps and the switch's modifier codes.
 #include <cmath>
 
-#include "editor_fixture.h"
+#include "tests/plugin/editor/editor_fixture.h"
 #include "plugin/engine/parameters.h"
 
 namespace corvane {

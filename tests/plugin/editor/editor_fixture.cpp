@@ -1,4 +1,4 @@
-#include "editor_fixture.h"
+#include "tests/plugin/editor/editor_fixture.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor_fixture.h"
+#include "tests/plugin/editor/editor_fixture.h"
 #include "plugin/engine/parameters.h"
 #include "plugin/editor/tick_count.h"
 

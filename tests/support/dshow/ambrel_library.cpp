@@ -1,8 +1,8 @@
-#include "ambrel_library.h"
+#include "tests/support/dshow/ambrel_library.h"
 
-#include "com_ptr.h"
-#include "plugin_entry.h"
-#include "test_process.h"
+#include "dshowbase/com_ptr.h"
+#include "adapter/registration/plugin_entry.h"
+#include "tests/support/dshow/test_process.h"
 
 namespace dshowtest {
 namespace {

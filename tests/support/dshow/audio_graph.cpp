@@ -1,4 +1,4 @@
-#include "audio_graph.h"
+#include "tests/support/dshow/audio_graph.h"
 
 #include <qedit.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "com_ptr.h"
+#include "dshowbase/com_ptr.h"
 
 namespace dshowtest {
 

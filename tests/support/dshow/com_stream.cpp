@@ -1,4 +1,4 @@
-#include "com_stream.h"
+#include "tests/support/dshow/com_stream.h"
 
 namespace dshowtest {
 

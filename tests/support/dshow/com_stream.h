@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "com_ptr.h"
+#include "dshowbase/com_ptr.h"
 
 namespace dshowtest {
 

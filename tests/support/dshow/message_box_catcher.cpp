@@ -1,4 +1,4 @@
-#include "message_box_catcher.h"
+#include "tests/support/dshow/message_box_catcher.h"
 
 namespace dshowtest {
 namespace {

@@ -1,4 +1,4 @@
-#include "test_process.h"
+#include "tests/support/dshow/test_process.h"
 
 #include <cstdio>
 

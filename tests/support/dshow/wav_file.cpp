@@ -1,4 +1,4 @@
-#include "wav_file.h"
+#include "tests/support/dshow/wav_file.h"
 
 #include <atomic>
 #include <cstdint>

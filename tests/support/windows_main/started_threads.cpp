@@ -1,4 +1,4 @@
-#include "started_threads.h"
+#include "tests/support/windows_main/started_threads.h"
 
 #include <tlhelp32.h>
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "started_threads.h"
+#include "tests/support/windows_main/started_threads.h"
 
 namespace {
 

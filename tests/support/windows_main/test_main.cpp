@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "started_threads.h"
+#include "tests/support/windows_main/started_threads.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
