@@ -3,10 +3,10 @@
 // second of wall time).
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace bench {
 

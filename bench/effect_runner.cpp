@@ -65,8 +65,7 @@ void EffectRunner::processSignalBlock() {
 }
 
 void EffectRunner::processSignalSeconds(double seconds) {
-    for (double done = 0.0; done < seconds; done += static_cast<double>(blockSize_) / sampleRate_)
-        processSignalBlock();
+    for (double done = 0.0; done < seconds; done += static_cast<double>(blockSize_) / sampleRate_) processSignalBlock();
 }
 
 void EffectRunner::processSilentBlock() { processBlock(silence_.data(), silence_.data()); }

@@ -79,7 +79,8 @@ void checkChunk(const Function& fn, std::uint32_t first, std::uint32_t last, Tal
             float unused;
             if (!efm::detail::roundsUnambiguously(a, unused)) ++tally.fallbacks;
             if (reference != 0.0)
-                tally.maxRelativeDistance = std::max(tally.maxRelativeDistance, std::fabs(a - reference) / std::fabs(reference));
+                tally.maxRelativeDistance =
+                    std::max(tally.maxRelativeDistance, std::fabs(a - reference) / std::fabs(reference));
         }
     }
 }
@@ -92,7 +93,8 @@ Tally checkFunction(const Function& fn, bool flushDenormals, int threadCount) {
     std::vector<Job> jobs;
     for (const Range& r : fn.domain)
         for (std::uint64_t b = r.first; b <= r.last; b += kChunk)
-            jobs.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(std::min<std::uint64_t>(b + kChunk - 1, r.last))});
+            jobs.push_back({static_cast<std::uint32_t>(b),
+                            static_cast<std::uint32_t>(std::min<std::uint64_t>(b + kChunk - 1, r.last))});
     std::atomic<std::size_t> next{0};
     std::vector<Tally> tallies(threadCount);
     std::mutex printLock;
@@ -131,10 +133,18 @@ int main(int argc, char** argv) {
     }
     const std::uint32_t piBits = bitsOf(static_cast<float>(efm::detail::kPiFloat));
     const Function functions[] = {
-        {"power", {{0x00000000u, 0x7FFFFFFFu}, {0x80000000u, 0x80000000u}}, efm::power, libraryPower,
-         efm::detail::powerApproximation, powerApproximated},
-        {"sine", {{0x00000000u, piBits}, {0x80000000u, 0x80000000u | piBits}}, efm::sine, librarySine,
-         efm::detail::sineApproximation, sineApproximated},
+        {"power",
+         {{0x00000000u, 0x7FFFFFFFu}, {0x80000000u, 0x80000000u}},
+         efm::power,
+         libraryPower,
+         efm::detail::powerApproximation,
+         powerApproximated},
+        {"sine",
+         {{0x00000000u, piBits}, {0x80000000u, 0x80000000u | piBits}},
+         efm::sine,
+         librarySine,
+         efm::detail::sineApproximation,
+         sineApproximated},
     };
     bool allEqual = true;
     std::printf("%d threads\n", threadCount);
@@ -143,13 +153,14 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             const Tally t = checkFunction(fn, flush, threadCount);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::printf("%-5s %-26s %llu floats, %llu differences, library needed %llu times (1 in %.0f), "
-                        "largest distance approximation-library 2^%.1f, %.0f s\n",
-                        fn.name, flush ? "(flush-to-zero, DAZ):" : "(default mode):",
-                        static_cast<unsigned long long>(t.checked), static_cast<unsigned long long>(t.differences),
-                        static_cast<unsigned long long>(t.fallbacks),
-                        t.fallbacks ? static_cast<double>(t.checked) / static_cast<double>(t.fallbacks) : 0.0,
-                        t.maxRelativeDistance > 0.0 ? std::log2(t.maxRelativeDistance) : -INFINITY, seconds);
+            std::printf(
+                "%-5s %-26s %llu floats, %llu differences, library needed %llu times (1 in %.0f), "
+                "largest distance approximation-library 2^%.1f, %.0f s\n",
+                fn.name,
+                flush ? "(flush-to-zero, DAZ):" : "(default mode):", static_cast<unsigned long long>(t.checked),
+                static_cast<unsigned long long>(t.differences), static_cast<unsigned long long>(t.fallbacks),
+                t.fallbacks ? static_cast<double>(t.checked) / static_cast<double>(t.fallbacks) : 0.0,
+                t.maxRelativeDistance > 0.0 ? std::log2(t.maxRelativeDistance) : -INFINITY, seconds);
             std::fflush(stdout);
             allEqual = allEqual && t.differences == 0;
         }

@@ -2,13 +2,13 @@
 // a real-time host has to budget for the worst block, not the average. Block
 // times are taken on the wall clock (what the host sees) and on the thread's
 // CPU clock (the engine's own share).
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
 #include "bench/effect_runner.h"

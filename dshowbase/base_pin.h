@@ -3,12 +3,12 @@
 // references are the filter's.
 #pragma once
 #include <windows.h>
-#include "dshowbase/dshow_types.h"
 
 #include <string>
 #include <vector>
 
 #include "dshowbase/com_ptr.h"
+#include "dshowbase/dshow_types.h"
 #include "dshowbase/media_type.h"
 
 namespace dshowbase {
@@ -16,65 +16,65 @@ namespace dshowbase {
 class CBaseFilter;
 
 class CBasePin : public IPin {
- public:
-  CBasePin(CBaseFilter* filter, const wchar_t* name, const wchar_t* id, PIN_DIRECTION direction);
-  CBasePin(const CBasePin&) = delete;
-  CBasePin& operator=(const CBasePin&) = delete;
-  virtual ~CBasePin() = default;
+public:
+    CBasePin(CBaseFilter* filter, const wchar_t* name, const wchar_t* id, PIN_DIRECTION direction);
+    CBasePin(const CBasePin&) = delete;
+    CBasePin& operator=(const CBasePin&) = delete;
+    virtual ~CBasePin() = default;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
 
-  HRESULT STDMETHODCALLTYPE Connect(IPin* receiver, const AM_MEDIA_TYPE* type) override;
-  HRESULT STDMETHODCALLTYPE ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
-  HRESULT STDMETHODCALLTYPE Disconnect() override;
-  HRESULT STDMETHODCALLTYPE ConnectedTo(IPin** pin) override;
-  HRESULT STDMETHODCALLTYPE ConnectionMediaType(AM_MEDIA_TYPE* type) override;
-  HRESULT STDMETHODCALLTYPE QueryPinInfo(PIN_INFO* info) override;
-  HRESULT STDMETHODCALLTYPE QueryDirection(PIN_DIRECTION* direction) override;
-  HRESULT STDMETHODCALLTYPE QueryId(LPWSTR* id) override;
-  HRESULT STDMETHODCALLTYPE QueryAccept(const AM_MEDIA_TYPE* type) override;
-  HRESULT STDMETHODCALLTYPE EnumMediaTypes(IEnumMediaTypes** types) override;
-  HRESULT STDMETHODCALLTYPE QueryInternalConnections(IPin** pins, ULONG* count) override;
-  // Streaming notifications; only input pins accept them.
-  HRESULT STDMETHODCALLTYPE EndOfStream() override { return E_UNEXPECTED; }
-  HRESULT STDMETHODCALLTYPE BeginFlush() override { return E_UNEXPECTED; }
-  HRESULT STDMETHODCALLTYPE EndFlush() override { return E_UNEXPECTED; }
-  HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) override { return E_UNEXPECTED; }
+    HRESULT STDMETHODCALLTYPE Connect(IPin* receiver, const AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE Disconnect() override;
+    HRESULT STDMETHODCALLTYPE ConnectedTo(IPin** pin) override;
+    HRESULT STDMETHODCALLTYPE ConnectionMediaType(AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE QueryPinInfo(PIN_INFO* info) override;
+    HRESULT STDMETHODCALLTYPE QueryDirection(PIN_DIRECTION* direction) override;
+    HRESULT STDMETHODCALLTYPE QueryId(LPWSTR* id) override;
+    HRESULT STDMETHODCALLTYPE QueryAccept(const AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE EnumMediaTypes(IEnumMediaTypes** types) override;
+    HRESULT STDMETHODCALLTYPE QueryInternalConnections(IPin** pins, ULONG* count) override;
+    // Streaming notifications; only input pins accept them.
+    HRESULT STDMETHODCALLTYPE EndOfStream() override { return E_UNEXPECTED; }
+    HRESULT STDMETHODCALLTYPE BeginFlush() override { return E_UNEXPECTED; }
+    HRESULT STDMETHODCALLTYPE EndFlush() override { return E_UNEXPECTED; }
+    HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) override { return E_UNEXPECTED; }
 
-  // S_OK when the pin can connect with `type`.
-  virtual HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) = 0;
-  // Records the agreed type; pins pass it on to their filter.
-  virtual HRESULT SetMediaType(const AM_MEDIA_TYPE& type);
-  // Last step of a connection, after the type is set (allocators, ...).
-  virtual HRESULT CompleteConnect(IPin*) { return S_OK; }
-  virtual void BreakConnect() {}
-  // The types EnumMediaTypes offers.
-  virtual std::vector<MediaType> ProposedMediaTypes() { return {}; }
-  // Leaving and entering the stopped state.
-  virtual HRESULT Active() { return S_OK; }
-  virtual HRESULT Inactive() { return S_OK; }
+    // S_OK when the pin can connect with `type`.
+    virtual HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) = 0;
+    // Records the agreed type; pins pass it on to their filter.
+    virtual HRESULT SetMediaType(const AM_MEDIA_TYPE& type);
+    // Last step of a connection, after the type is set (allocators, ...).
+    virtual HRESULT CompleteConnect(IPin*) { return S_OK; }
+    virtual void BreakConnect() {}
+    // The types EnumMediaTypes offers.
+    virtual std::vector<MediaType> ProposedMediaTypes() { return {}; }
+    // Leaving and entering the stopped state.
+    virtual HRESULT Active() { return S_OK; }
+    virtual HRESULT Inactive() { return S_OK; }
 
-  bool IsConnected() const { return static_cast<bool>(peer); }
-  IPin* Peer() const { return peer.Get(); }
-  const AM_MEDIA_TYPE& CurrentMediaType() const { return mediaType.Get(); }
-  const std::wstring& Id() const { return id; }
-  PIN_DIRECTION Direction() const { return direction; }
+    bool IsConnected() const { return static_cast<bool>(peer); }
+    IPin* Peer() const { return peer.Get(); }
+    const AM_MEDIA_TYPE& CurrentMediaType() const { return mediaType.Get(); }
+    const std::wstring& Id() const { return id; }
+    PIN_DIRECTION Direction() const { return direction; }
 
- protected:
-  CBaseFilter* const filter;
+protected:
+    CBaseFilter* const filter;
 
- private:
-  HRESULT AttemptConnection(IPin* receiver, const AM_MEDIA_TYPE& type);
-  std::vector<MediaType> ConnectionCandidates(IPin* receiver, const AM_MEDIA_TYPE* pattern);
-  void DropConnection();
+private:
+    HRESULT AttemptConnection(IPin* receiver, const AM_MEDIA_TYPE& type);
+    std::vector<MediaType> ConnectionCandidates(IPin* receiver, const AM_MEDIA_TYPE* pattern);
+    void DropConnection();
 
-  const std::wstring name;
-  const std::wstring id;
-  const PIN_DIRECTION direction;
-  ComPtr<IPin> peer;
-  MediaType mediaType;
+    const std::wstring name;
+    const std::wstring id;
+    const PIN_DIRECTION direction;
+    ComPtr<IPin> peer;
+    MediaType mediaType;
 };
 
 }  // namespace dshowbase

@@ -2,7 +2,8 @@
 // codes, event codes and the well-known identifiers.
 #pragma once
 #include <windows.h>
-#include <strmif.h>
+
 #include <evcode.h>
+#include <strmif.h>
 #include <uuids.h>
 #include <vfwmsgs.h>

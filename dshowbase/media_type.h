@@ -2,6 +2,7 @@
 // allocator, referenced pUnk), comparisons, and an owning holder.
 #pragma once
 #include <windows.h>
+
 #include "dshowbase/dshow_types.h"
 
 namespace dshowbase {
@@ -20,21 +21,23 @@ bool MediaTypeMatches(const AM_MEDIA_TYPE& type, const AM_MEDIA_TYPE& pattern);
 bool IsFullySpecified(const AM_MEDIA_TYPE& type);
 
 class MediaType {
- public:
-  MediaType() = default;
-  explicit MediaType(const AM_MEDIA_TYPE& source) { Set(source); }
-  MediaType(const MediaType& other) { if (other.valid) Set(other.type); }
-  MediaType& operator=(const MediaType& other);
-  ~MediaType() { Clear(); }
+public:
+    MediaType() = default;
+    explicit MediaType(const AM_MEDIA_TYPE& source) { Set(source); }
+    MediaType(const MediaType& other) {
+        if (other.valid) Set(other.type);
+    }
+    MediaType& operator=(const MediaType& other);
+    ~MediaType() { Clear(); }
 
-  HRESULT Set(const AM_MEDIA_TYPE& source);
-  void Clear();
-  bool IsValid() const { return valid; }
-  const AM_MEDIA_TYPE& Get() const { return type; }
+    HRESULT Set(const AM_MEDIA_TYPE& source);
+    void Clear();
+    bool IsValid() const { return valid; }
+    const AM_MEDIA_TYPE& Get() const { return type; }
 
- private:
-  AM_MEDIA_TYPE type{};
-  bool valid = false;
+private:
+    AM_MEDIA_TYPE type{};
+    bool valid = false;
 };
 
 }  // namespace dshowbase

@@ -4,37 +4,38 @@
 // WriteToStream, ReadFromStream and GetClassID, and provide IUnknown.
 #pragma once
 #include <windows.h>
+
 #include <objidl.h>
 #include <vfwmsgs.h>
 
 namespace dshowbase {
 
 class CPersistStream : public IPersistStream {
- public:
-  static constexpr ULONG kPrefixBytes = 24;
+public:
+    static constexpr ULONG kPrefixBytes = 24;
 
-  HRESULT STDMETHODCALLTYPE IsDirty() override;
-  HRESULT STDMETHODCALLTYPE Load(IStream* stream) override;
-  HRESULT STDMETHODCALLTYPE Save(IStream* stream, BOOL clearDirty) override;
-  HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
+    HRESULT STDMETHODCALLTYPE Load(IStream* stream) override;
+    HRESULT STDMETHODCALLTYPE Save(IStream* stream, BOOL clearDirty) override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
 
-  // Byte count of the data after the prefix.
-  virtual int SizeMax() = 0;
-  virtual HRESULT WriteToStream(IStream* stream) = 0;
-  virtual HRESULT ReadFromStream(IStream* stream) = 0;
-  // The version written into the prefix.
-  virtual DWORD GetSoftwareVersion() { return 0; }
+    // Byte count of the data after the prefix.
+    virtual int SizeMax() = 0;
+    virtual HRESULT WriteToStream(IStream* stream) = 0;
+    virtual HRESULT ReadFromStream(IStream* stream) = 0;
+    // The version written into the prefix.
+    virtual DWORD GetSoftwareVersion() { return 0; }
 
-  void SetDirty(bool value) { dirty = value; }
-  // The version read from the last loaded prefix.
-  LONGLONG LoadedVersion() const { return loadedVersion; }
+    void SetDirty(bool value) { dirty = value; }
+    // The version read from the last loaded prefix.
+    LONGLONG LoadedVersion() const { return loadedVersion; }
 
- protected:
-  virtual ~CPersistStream() = default;
+protected:
+    virtual ~CPersistStream() = default;
 
- private:
-  volatile bool dirty = true;
-  LONGLONG loadedVersion = 0;
+private:
+    volatile bool dirty = true;
+    LONGLONG loadedVersion = 0;
 };
 
 // Parses a version prefix: a decimal number, optionally negative, ended by a

@@ -6,11 +6,11 @@ namespace dshowbase {
 
 template <class Call>
 HRESULT SeekingPassThrough::Forward(Call call) {
-  ComPtr<IPin> upstream;
-  if (FAILED(input->ConnectedTo(upstream.Put()))) return VFW_E_NOT_CONNECTED;
-  ComPtr<IMediaSeeking> seeking;
-  if (FAILED(upstream.As(seeking))) return E_NOTIMPL;
-  return call(seeking.Get());
+    ComPtr<IPin> upstream;
+    if (FAILED(input->ConnectedTo(upstream.Put()))) return VFW_E_NOT_CONNECTED;
+    ComPtr<IMediaSeeking> seeking;
+    if (FAILED(upstream.As(seeking))) return E_NOTIMPL;
+    return call(seeking.Get());
 }
 
 #define DSHOWBASE_FORWARD(expression) return Forward([&](IMediaSeeking* up) { return up->expression; })
@@ -27,10 +27,10 @@ HRESULT SeekingPassThrough::GetStopPosition(LONGLONG* s) { DSHOWBASE_FORWARD(Get
 HRESULT SeekingPassThrough::GetCurrentPosition(LONGLONG* c) { DSHOWBASE_FORWARD(GetCurrentPosition(c)); }
 HRESULT SeekingPassThrough::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
                                               const GUID* sourceFormat) {
-  DSHOWBASE_FORWARD(ConvertTimeFormat(target, targetFormat, source, sourceFormat));
+    DSHOWBASE_FORWARD(ConvertTimeFormat(target, targetFormat, source, sourceFormat));
 }
 HRESULT SeekingPassThrough::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) {
-  DSHOWBASE_FORWARD(SetPositions(current, currentFlags, stop, stopFlags));
+    DSHOWBASE_FORWARD(SetPositions(current, currentFlags, stop, stopFlags));
 }
 HRESULT SeekingPassThrough::GetPositions(LONGLONG* c, LONGLONG* s) { DSHOWBASE_FORWARD(GetPositions(c, s)); }
 HRESULT SeekingPassThrough::GetAvailable(LONGLONG* e, LONGLONG* l) { DSHOWBASE_FORWARD(GetAvailable(e, l)); }

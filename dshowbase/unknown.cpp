@@ -3,36 +3,35 @@
 namespace dshowbase {
 
 CUnknown::CUnknown(const char* name, IUnknown* outer)
-    : name(name),
-      owner(outer ? outer : reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this))) {}
+    : name(name), owner(outer ? outer : reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this))) {}
 
 HRESULT STDMETHODCALLTYPE CUnknown::NonDelegatingQueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown) {
-    return GetInterface(reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this)), object);
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown) {
+        return GetInterface(reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this)), object);
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
 }
 
 ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingAddRef() { return ++refCount; }
 
 ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingRelease() {
-  ULONG left = --refCount;
-  if (left == 0) {
-    // A release reached again while the destructor tears down aggregated
-    // parts must not delete the object a second time.
-    refCount = 1;
-    delete this;
-  }
-  return left;
+    ULONG left = --refCount;
+    if (left == 0) {
+        // A release reached again while the destructor tears down aggregated
+        // parts must not delete the object a second time.
+        refCount = 1;
+        delete this;
+    }
+    return left;
 }
 
 HRESULT GetInterface(IUnknown* itf, void** object) {
-  if (!object) return E_POINTER;
-  *object = itf;
-  itf->AddRef();
-  return S_OK;
+    if (!object) return E_POINTER;
+    *object = itf;
+    itf->AddRef();
+    return S_OK;
 }
 
 }  // namespace dshowbase

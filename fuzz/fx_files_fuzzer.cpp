@@ -3,9 +3,8 @@
 // plug-in loaded (a fuzz build's sanitized plug-in module cannot be loaded
 // into it), so its unique ID is 0: files for it carry fxID 0. The readers'
 // checks and walks are the same as with a plug-in; applying reaches no effect.
-#include <stdio.h>
-
 #include <cstdint>
+#include <stdio.h>
 
 #include "fuzz/quiet_host.h"
 

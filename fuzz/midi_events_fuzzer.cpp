@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int b = 0; b < 3; ++b) e.midiData[b] = static_cast<char>(input.byte());
             e.deltaFrames = input.u16();
         }
-        for (std::size_t i = 0; i < events.size(); ++i)
-            slots[i] = reinterpret_cast<vst2::VstEvent*>(&events[i]);
+        for (std::size_t i = 0; i < events.size(); ++i) slots[i] = reinterpret_cast<vst2::VstEvent*>(&events[i]);
         effect.dispatch(vst2::effProcessEvents, 0, 0, header, 0.0f);
         effect.process(frames, true, true);
     }

@@ -6,8 +6,8 @@
 
 namespace guikit {
 
-CFramedControl::CFramedControl(const CRect& size, CControlListener* listener, int tag, int frameCount,
-                               int frameHeight, CBitmap* background, const CPoint& offset)
+CFramedControl::CFramedControl(const CRect& size, CControlListener* listener, int tag, int frameCount, int frameHeight,
+                               CBitmap* background, const CPoint& offset)
     : CControl(size, listener, tag, background),
       frameCount(std::max(frameCount, 1)),
       frameHeight(frameHeight),
@@ -59,8 +59,8 @@ MouseGesture COnOffButton::mouse(CDrawContext* context, CPoint&) {
     return nullptr;
 }
 
-CKickButton::CKickButton(const CRect& size, CControlListener* listener, int tag, int frameHeight,
-                         CBitmap* background, const CPoint& offset)
+CKickButton::CKickButton(const CRect& size, CControlListener* listener, int tag, int frameHeight, CBitmap* background,
+                         const CPoint& offset)
     : CFramedControl(size, listener, tag, 2, frameHeight, background, offset) {}
 
 CHorizontalSwitch::CHorizontalSwitch(const CRect& size, CControlListener* listener, int tag, int frameCount,

@@ -8,8 +8,8 @@ namespace guikit {
 
 class CSplashScreen : public CControl {
 public:
-    CSplashScreen(const CRect& size, CControlListener* listener, int tag, CBitmap* background,
-                  const CRect& displayRect, const CPoint& offset);
+    CSplashScreen(const CRect& size, CControlListener* listener, int tag, CBitmap* background, const CRect& displayRect,
+                  const CPoint& offset);
 
     void draw(CDrawContext* context) override;
     MouseGesture mouse(CDrawContext* context, CPoint& where) override;

@@ -16,7 +16,7 @@ public:
     // At the frame's idle, before drawing: a presenter that gets its window's
     // events from its own connection handles them here.
     virtual void idle() {}
-    virtual int mouseButtons() = 0;       // MouseButtons bits
+    virtual int mouseButtons() = 0;      // MouseButtons bits
     virtual CPoint mouseLocation() = 0;  // frame coordinates
 };
 

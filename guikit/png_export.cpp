@@ -1,8 +1,7 @@
 #include "guikit/png_export.h"
 
-#include <png.h>
-
 #include <cstdio>
+#include <png.h>
 #include <vector>
 
 namespace guikit {

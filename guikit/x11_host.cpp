@@ -2,15 +2,16 @@
 
 #include "guikit/x11_host.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include "guikit/cdraw_context.h"
 #include "guikit/cframe.h"
@@ -168,8 +169,8 @@ struct X11Host::Native {
     // A plain image reading the frame's buffer in place.
     bool makePlainImage(Visual* visual, const PixelBuffer& buffer, int w, int h) {
         image = XCreateImage(display, visual, 24, ZPixmap, 0,
-                             reinterpret_cast<char*>(const_cast<std::uint32_t*>(buffer.pixels.data())),
-                             unsigned(w), unsigned(h), 32, w * 4);
+                             reinterpret_cast<char*>(const_cast<std::uint32_t*>(buffer.pixels.data())), unsigned(w),
+                             unsigned(h), 32, w * 4);
         if (!image) return false;
         image->byte_order = littleEndian() ? LSBFirst : MSBFirst;  // Xlib converts for the server
         return image->bits_per_pixel == 32;
@@ -183,8 +184,8 @@ std::unique_ptr<X11Host> X11Host::create(CFrame& frame, std::uintptr_t parent) {
     Display* display = native->display;
 
     XVisualInfo visual{};
-    if (!XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &visual) ||
-        visual.red_mask != 0xFF0000 || visual.green_mask != 0xFF00 || visual.blue_mask != 0xFF)
+    if (!XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &visual) || visual.red_mask != 0xFF0000 ||
+        visual.green_mask != 0xFF00 || visual.blue_mask != 0xFF)
         return nullptr;  // the buffer's 0x00RRGGBB goes to the server as it is
 
     const PixelBuffer& buffer = frame.pixels();
@@ -193,17 +194,16 @@ std::unique_ptr<X11Host> X11Host::create(CFrame& frame, std::uintptr_t parent) {
     {
         ErrorTrap trap(display);
         XWindowAttributes parentAttributes;
-        if (!XGetWindowAttributes(display, Window(parent), &parentAttributes) || trap.failedSoFar())
-            return nullptr;
+        if (!XGetWindowAttributes(display, Window(parent), &parentAttributes) || trap.failedSoFar()) return nullptr;
         native->colormap = XCreateColormap(display, Window(parent), visual.visual, AllocNone);
         XSetWindowAttributes attributes{};
         attributes.colormap = native->colormap;
         attributes.border_pixel = 0;
         attributes.background_pixmap = None;  // every pixel comes from the buffer: no clearing first
         attributes.event_mask = kEventMask;
-        native->window = XCreateWindow(display, Window(parent), 0, 0, unsigned(w), unsigned(h), 0, 24, InputOutput,
-                                       visual.visual, CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask,
-                                       &attributes);
+        native->window =
+            XCreateWindow(display, Window(parent), 0, 0, unsigned(w), unsigned(h), 0, 24, InputOutput, visual.visual,
+                          CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
         native->gc = XCreateGC(display, native->window, 0, nullptr);
         XMapWindow(display, native->window);
         if (trap.failedSoFar()) return nullptr;
@@ -237,8 +237,8 @@ void X11Host::present(const CRect& area) {
         XShmPutImage(n.display, n.window, n.gc, n.image, clip.left, clip.top, clip.left, clip.top,
                      unsigned(clip.width()), unsigned(clip.height()), False);
     } else {
-        XPutImage(n.display, n.window, n.gc, n.image, clip.left, clip.top, clip.left, clip.top,
-                  unsigned(clip.width()), unsigned(clip.height()));
+        XPutImage(n.display, n.window, n.gc, n.image, clip.left, clip.top, clip.left, clip.top, unsigned(clip.width()),
+                  unsigned(clip.height()));
     }
 }
 
@@ -310,8 +310,8 @@ void X11Host::startGesture(const CPoint& where) {
     Native& n = *native_;
     if (!frame_.gestureInProgress() || !n.window) return;
     n.grabbed = XGrabPointer(n.display, n.window, False,
-                             ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | PointerMotionMask,
-                             GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+                             ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | PointerMotionMask, GrabModeAsync,
+                             GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
 }
 
 void X11Host::stepGesture() {

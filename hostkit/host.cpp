@@ -77,7 +77,9 @@ void Host::start(float rate, int blockSize) {
     dispatch(vst2::effMainsChanged, 0, 1);
 }
 
-void Host::processReplacing(float** in, float** out, int frames) { effect_->processReplacing(effect_, in, out, frames); }
+void Host::processReplacing(float** in, float** out, int frames) {
+    effect_->processReplacing(effect_, in, out, frames);
+}
 
 void Host::process(float** in, float** out, int frames) { effect_->process(effect_, in, out, frames); }
 
@@ -92,8 +94,8 @@ std::string Host::text(vst2::Int32 opcode, vst2::Int32 index, std::size_t size) 
     return buffer;
 }
 
-vst2::IntPtr VST2_CALL Host::callback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
-                                      vst2::IntPtr value, void* ptr, float opt) {
+vst2::IntPtr VST2_CALL Host::callback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
+                                      void* ptr, float opt) {
     Host* host = effect && effect->user ? static_cast<Host*>(effect->user) : openingHost;
     if (!host) return opcode == vst2::audioMasterVersion ? 2400 : 0;
     return host->answer(opcode, index, value, ptr, opt);

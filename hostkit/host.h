@@ -30,8 +30,8 @@ public:
     // What the host answers.
     vst2::IntPtr versionAnswer = 2400;
     vst2::IntPtr outputLatency = 0;
-    std::optional<double> tempo;    // answered to audioMasterGetTime(kVstTempoValid)
-    std::optional<double> ppqPos;   // answered to audioMasterGetTime(kVstPpqPosValid)
+    std::optional<double> tempo;   // answered to audioMasterGetTime(kVstTempoValid)
+    std::optional<double> ppqPos;  // answered to audioMasterGetTime(kVstPpqPosValid)
     double sampleRate = 44100.0;
     bool recordTimeRequests = true;  // off for allocation-free processing runs
     bool recordCalls = true;         // off when several threads call back at once
@@ -64,7 +64,7 @@ public:
     std::string text(vst2::Int32 opcode, vst2::Int32 index = 0, std::size_t size = 256);
 
     static vst2::IntPtr VST2_CALL callback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
-                                          vst2::IntPtr value, void* ptr, float opt);
+                                           vst2::IntPtr value, void* ptr, float opt);
 
 private:
     vst2::IntPtr answer(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt);

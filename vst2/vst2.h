@@ -30,10 +30,10 @@ constexpr Int32 kEffectMagic = fourCharCode("VstP");
 
 struct AEffect;
 
-using audioMasterCallback = IntPtr(VST2_CALL*)(AEffect* effect, Int32 opcode, Int32 index, IntPtr value,
-                                               void* ptr, float opt);
-using AEffectDispatcherProc = IntPtr(VST2_CALL*)(AEffect* effect, Int32 opcode, Int32 index, IntPtr value,
-                                                 void* ptr, float opt);
+using audioMasterCallback = IntPtr(VST2_CALL*)(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* ptr,
+                                               float opt);
+using AEffectDispatcherProc = IntPtr(VST2_CALL*)(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* ptr,
+                                                 float opt);
 using AEffectProcessProc = void(VST2_CALL*)(AEffect* effect, float** inputs, float** outputs, Int32 sampleFrames);
 using AEffectSetParameterProc = void(VST2_CALL*)(AEffect* effect, Int32 index, float value);
 using AEffectGetParameterProc = float(VST2_CALL*)(AEffect* effect, Int32 index);

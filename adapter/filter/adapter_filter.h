@@ -8,21 +8,21 @@
 // plug-in's programs in the application's project (IPersistStream).
 #pragma once
 #include <windows.h>
+
+#include <cstdint>
 #include <medparam.h>
+#include <memory>
 #include <mmreg.h>
 #include <ocidl.h>
 
-#include <cstdint>
-#include <memory>
-
-#include "adapter/host/plugin_host.h"
-#include "adapter/host/plugin_host_owner.h"
 #include "adapter/filter/automation_events.h"
-#include "dshowbase/critical_section.h"
 #include "adapter/filter/filter_page_link.h"
 #include "adapter/filter/media_params_ui.h"
-#include "dshowbase/persist_stream.h"
+#include "adapter/host/plugin_host.h"
+#include "adapter/host/plugin_host_owner.h"
 #include "adapter/registration/plugin_entry.h"
+#include "dshowbase/critical_section.h"
+#include "dshowbase/persist_stream.h"
 #include "dshowbase/trans_in_place_filter.h"
 
 namespace ambrel {
@@ -37,104 +37,104 @@ class AdapterFilter : public dshowbase::CTransInPlaceFilter,
                       public IMediaParamsCapture,
                       private PluginHostOwner,
                       private ParameterCapture {
- public:
-  static constexpr std::int32_t kInitialBufferFrames = 16384;
-  static constexpr std::int32_t kBlockSize = 4096;
-  static constexpr std::int32_t kFixedBlockSize = 64;
+public:
+    static constexpr std::int32_t kInitialBufferFrames = 16384;
+    static constexpr std::int32_t kBlockSize = 4096;
+    static constexpr std::int32_t kFixedBlockSize = 64;
 
-  AdapterFilter(const char* name, IUnknown* outer, const CLSID* clsid, const CLSID* pageClsid, HRESULT* result,
-                const char* pluginPath, PluginEntry* entry);
-  ~AdapterFilter() override;
+    AdapterFilter(const char* name, IUnknown* outer, const CLSID* clsid, const CLSID* pageClsid, HRESULT* result,
+                  const char* pluginPath, PluginEntry* entry);
+    ~AdapterFilter() override;
 
-  DSHOWBASE_DECLARE_IUNKNOWN
-  HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID iid, void** object) override;
+    DSHOWBASE_DECLARE_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID iid, void** object) override;
 
-  dshowbase::FilterSetup* GetSetupData() override;
-  HRESULT CheckInputType(const AM_MEDIA_TYPE* type) override;
-  HRESULT CheckTransform(const AM_MEDIA_TYPE* input, const AM_MEDIA_TYPE* output) override;
-  HRESULT GetMediaType(int position, AM_MEDIA_TYPE* type) override;
-  HRESULT StartStreaming() override;
-  HRESULT StopStreaming() override;
-  HRESULT SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* type) override;
-  HRESULT Transform(IMediaSample* sample) override;
-  HRESULT STDMETHODCALLTYPE GetClassID(CLSID* classId) override;
+    dshowbase::FilterSetup* GetSetupData() override;
+    HRESULT CheckInputType(const AM_MEDIA_TYPE* type) override;
+    HRESULT CheckTransform(const AM_MEDIA_TYPE* input, const AM_MEDIA_TYPE* output) override;
+    HRESULT GetMediaType(int position, AM_MEDIA_TYPE* type) override;
+    HRESULT StartStreaming() override;
+    HRESULT StopStreaming() override;
+    HRESULT SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* type) override;
+    HRESULT Transform(IMediaSample* sample) override;
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* classId) override;
 
-  // IMediaParams (adapter_filter_params.cpp)
-  HRESULT STDMETHODCALLTYPE AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT* segments) override;
-  HRESULT STDMETHODCALLTYPE FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end) override;
-  HRESULT STDMETHODCALLTYPE GetParam(DWORD index, MP_DATA* value) override;
-  HRESULT STDMETHODCALLTYPE SetParam(DWORD index, MP_DATA value) override;
-  HRESULT STDMETHODCALLTYPE SetTimeFormat(GUID format, MP_TIMEDATA data) override;
-  // IMediaParamInfo (adapter_filter_params.cpp)
-  HRESULT STDMETHODCALLTYPE GetParamCount(DWORD* count) override;
-  HRESULT STDMETHODCALLTYPE GetParamInfo(DWORD index, MP_PARAMINFO* info) override;
-  HRESULT STDMETHODCALLTYPE GetParamText(DWORD index, WCHAR** text) override;
-  HRESULT STDMETHODCALLTYPE GetNumTimeFormats(DWORD* count) override;
-  HRESULT STDMETHODCALLTYPE GetSupportedTimeFormat(DWORD index, GUID* format) override;
-  HRESULT STDMETHODCALLTYPE GetCurrentTimeFormat(GUID* format, MP_TIMEDATA* data) override;
-  // IMediaParamsSetUICallback (adapter_filter_params.cpp)
-  HRESULT STDMETHODCALLTYPE SetUICallback(IMediaParamsUICallback* callback) override;
-  // IMediaParamsCapture: notices the filter has no use for.
-  HRESULT STDMETHODCALLTYPE ParamCapture(DWORD index, REFERENCE_TIME time, DWORD flags) override;
-  HRESULT STDMETHODCALLTYPE ParamRelease(DWORD index, REFERENCE_TIME time, DWORD flags) override;
+    // IMediaParams (adapter_filter_params.cpp)
+    HRESULT STDMETHODCALLTYPE AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT* segments) override;
+    HRESULT STDMETHODCALLTYPE FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end) override;
+    HRESULT STDMETHODCALLTYPE GetParam(DWORD index, MP_DATA* value) override;
+    HRESULT STDMETHODCALLTYPE SetParam(DWORD index, MP_DATA value) override;
+    HRESULT STDMETHODCALLTYPE SetTimeFormat(GUID format, MP_TIMEDATA data) override;
+    // IMediaParamInfo (adapter_filter_params.cpp)
+    HRESULT STDMETHODCALLTYPE GetParamCount(DWORD* count) override;
+    HRESULT STDMETHODCALLTYPE GetParamInfo(DWORD index, MP_PARAMINFO* info) override;
+    HRESULT STDMETHODCALLTYPE GetParamText(DWORD index, WCHAR** text) override;
+    HRESULT STDMETHODCALLTYPE GetNumTimeFormats(DWORD* count) override;
+    HRESULT STDMETHODCALLTYPE GetSupportedTimeFormat(DWORD index, GUID* format) override;
+    HRESULT STDMETHODCALLTYPE GetCurrentTimeFormat(GUID* format, MP_TIMEDATA* data) override;
+    // IMediaParamsSetUICallback (adapter_filter_params.cpp)
+    HRESULT STDMETHODCALLTYPE SetUICallback(IMediaParamsUICallback* callback) override;
+    // IMediaParamsCapture: notices the filter has no use for.
+    HRESULT STDMETHODCALLTYPE ParamCapture(DWORD index, REFERENCE_TIME time, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE ParamRelease(DWORD index, REFERENCE_TIME time, DWORD flags) override;
 
-  // ISpecifyPropertyPages
-  HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
-  // IFilterPageLink
-  HRESULT STDMETHODCALLTYPE AttachPage(FilterPage* page, AdapterFilter** filter) override;
+    // ISpecifyPropertyPages
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
+    // IFilterPageLink
+    HRESULT STDMETHODCALLTYPE AttachPage(FilterPage* page, AdapterFilter** filter) override;
 
-  // CPersistStream (adapter_filter_persist.cpp)
-  int SizeMax() override;
-  HRESULT WriteToStream(IStream* stream) override;
-  HRESULT ReadFromStream(IStream* stream) override;
+    // CPersistStream (adapter_filter_persist.cpp)
+    int SizeMax() override;
+    HRESULT WriteToStream(IStream* stream) override;
+    HRESULT ReadFromStream(IStream* stream) override;
 
-  // The plug-in host; null while the module registers itself.
-  PluginHost* Host() const { return host.get(); }
-  // The format of the last SetMediaType; an extensible format is kept with
-  // the tag of its sub-format (PCM or IEEE float).
-  const WAVEFORMATEX& Format() const { return format; }
-  std::int32_t BufferFrames() const { return bufferFrames; }
-  // The queued automation events, for inspection.
-  const AutomationEvents& Automation() const { return automation; }
+    // The plug-in host; null while the module registers itself.
+    PluginHost* Host() const { return host.get(); }
+    // The format of the last SetMediaType; an extensible format is kept with
+    // the tag of its sub-format (PCM or IEEE float).
+    const WAVEFORMATEX& Format() const { return format; }
+    std::int32_t BufferFrames() const { return bufferFrames; }
+    // The queued automation events, for inspection.
+    const AutomationEvents& Automation() const { return automation; }
 
- private:
-  // PluginHostOwner
-  bool FixedBlocks() const override;
-  std::int32_t EditorWidth() const override;
-  std::int32_t EditorHeight() const override;
-  ParameterCapture* UiCallback() override;
-  void MarkStateChanged() override;
-  void RepaintPage(bool erase) override;
-  // ParameterCapture: forwards to the application's callback.
-  void ParamsBeginCapture(std::int32_t index) override;
-  void ParamsChanged(std::int32_t index, float value) override;
-  void ParamsEndCapture(std::int32_t index) override;
+private:
+    // PluginHostOwner
+    bool FixedBlocks() const override;
+    std::int32_t EditorWidth() const override;
+    std::int32_t EditorHeight() const override;
+    ParameterCapture* UiCallback() override;
+    void MarkStateChanged() override;
+    void RepaintPage(bool erase) override;
+    // ParameterCapture: forwards to the application's callback.
+    void ParamsBeginCapture(std::int32_t index) override;
+    void ParamsChanged(std::int32_t index, float value) override;
+    void ParamsEndCapture(std::int32_t index) override;
 
-  bool IsParameter(DWORD index) const;
-  bool GrowBuffers(std::int32_t frames);
-  void ApplyDueEvents(IMediaSample* sample, std::int32_t bytes);
-  void ProcessFloat(BYTE* data, std::int32_t bytes);
-  void ProcessPcm(BYTE* data, std::int32_t bytes);
-  template <class Sample>
-  using ToChannels = void (*)(const Sample*, float*, float*, std::int32_t);
-  template <class Sample>
-  using FromChannels = void (*)(const float*, const float*, Sample*, std::int32_t);
-  template <class Sample>
-  void ProcessFrames(Sample* samples, std::int32_t frames, ToChannels<Sample> split, FromChannels<Sample> join);
+    bool IsParameter(DWORD index) const;
+    bool GrowBuffers(std::int32_t frames);
+    void ApplyDueEvents(IMediaSample* sample, std::int32_t bytes);
+    void ProcessFloat(BYTE* data, std::int32_t bytes);
+    void ProcessPcm(BYTE* data, std::int32_t bytes);
+    template <class Sample>
+    using ToChannels = void (*)(const Sample*, float*, float*, std::int32_t);
+    template <class Sample>
+    using FromChannels = void (*)(const float*, const float*, Sample*, std::int32_t);
+    template <class Sample>
+    void ProcessFrames(Sample* samples, std::int32_t frames, ToChannels<Sample> split, FromChannels<Sample> join);
 
-  const CLSID* clsid;
-  const CLSID* pageClsid;
-  PluginEntry* entry;
-  std::unique_ptr<PluginHost> host;
-  IMediaParamsUICallback* uiCallback = nullptr;
-  FilterPage* attachedPage = nullptr;
-  vst2::VstEvents events{};
-  WAVEFORMATEX format{};
-  std::unique_ptr<float[]> bufferL;
-  std::unique_ptr<float[]> bufferR;
-  std::int32_t bufferFrames = 0;
-  AutomationEvents automation;
-  dshowbase::CritSec stateLock;
+    const CLSID* clsid;
+    const CLSID* pageClsid;
+    PluginEntry* entry;
+    std::unique_ptr<PluginHost> host;
+    IMediaParamsUICallback* uiCallback = nullptr;
+    FilterPage* attachedPage = nullptr;
+    vst2::VstEvents events{};
+    WAVEFORMATEX format{};
+    std::unique_ptr<float[]> bufferL;
+    std::unique_ptr<float[]> bufferR;
+    std::int32_t bufferFrames = 0;
+    AutomationEvents automation;
+    dshowbase::CritSec stateLock;
 };
 
 // The wave format of `type` with an extensible format's sub-format as its

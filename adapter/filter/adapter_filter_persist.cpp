@@ -17,72 +17,72 @@ using dshowbase::AutoLock;
 constexpr std::uint32_t kEmptySizeMax = 28;
 
 class ComStreamSource final : public StateSource {
- public:
-  explicit ComStreamSource(IStream* stream) : stream(stream) {}
-  bool Read(void* data, std::uint32_t size, std::uint32_t& got) override {
-    ULONG read = 0;
-    const HRESULT hr = stream->Read(data, size, &read);
-    if (FAILED(hr)) {
-      error = hr;
-      return false;
+public:
+    explicit ComStreamSource(IStream* stream) : stream(stream) {}
+    bool Read(void* data, std::uint32_t size, std::uint32_t& got) override {
+        ULONG read = 0;
+        const HRESULT hr = stream->Read(data, size, &read);
+        if (FAILED(hr)) {
+            error = hr;
+            return false;
+        }
+        got = read;
+        return true;
     }
-    got = read;
-    return true;
-  }
-  HRESULT error = S_OK;
+    HRESULT error = S_OK;
 
- private:
-  IStream* stream;
+private:
+    IStream* stream;
 };
 
 }  // namespace
 
 int AdapterFilter::SizeMax() {
-  AutoLock lock(stateLock);
-  return static_cast<int>(host ? StateSizeMax(*host) : kEmptySizeMax);
+    AutoLock lock(stateLock);
+    return static_cast<int>(host ? StateSizeMax(*host) : kEmptySizeMax);
 }
 
 HRESULT AdapterFilter::WriteToStream(IStream* stream) {
-  AutoLock lock(stateLock);
-  if (!host) return E_UNEXPECTED;
-  std::vector<std::uint8_t> bytes;
-  try {
-    WriteStateEntry(*host, static_cast<std::uint32_t>(SizeMax()), bytes);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-  ULONG written = 0;
-  const HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-  if (FAILED(hr)) return hr;
-  return written == bytes.size() ? S_OK : STG_E_MEDIUMFULL;
+    AutoLock lock(stateLock);
+    if (!host) return E_UNEXPECTED;
+    std::vector<std::uint8_t> bytes;
+    try {
+        WriteStateEntry(*host, static_cast<std::uint32_t>(SizeMax()), bytes);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    ULONG written = 0;
+    const HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    if (FAILED(hr)) return hr;
+    return written == bytes.size() ? S_OK : STG_E_MEDIUMFULL;
 }
 
 HRESULT AdapterFilter::ReadFromStream(IStream* stream) {
-  AutoLock lock(stateLock);
-  if (!host) return E_UNEXPECTED;
-  ComStreamSource source(stream);
-  StateEntry entry;
-  StateReadStatus status;
-  try {
-    status = ReadStateEntry(source, entry);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;  // an entry larger than the memory to be had is not applied
-  }
-  switch (status) {
+    AutoLock lock(stateLock);
+    if (!host) return E_UNEXPECTED;
+    ComStreamSource source(stream);
+    StateEntry entry;
+    StateReadStatus status;
+    try {
+        status = ReadStateEntry(source, entry);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;  // an entry larger than the memory to be had is not applied
+    }
+    switch (status) {
     case StateReadStatus::streamError:
-      return source.error;
+        return source.error;
     case StateReadStatus::invalid:
-      return VFW_E_INVALID_FILE_FORMAT;
+        return VFW_E_INVALID_FILE_FORMAT;
     case StateReadStatus::ok:
-      break;
-  }
-  try {
-    ApplyStateEntry(entry, *host);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;  // the copy of a chunk for the plug-in
-  }
-  SetDirty(true);
-  return S_OK;
+        break;
+    }
+    try {
+        ApplyStateEntry(entry, *host);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;  // the copy of a chunk for the plug-in
+    }
+    SetDirty(true);
+    return S_OK;
 }
 
 }  // namespace ambrel

@@ -5,28 +5,29 @@
 namespace ambrel {
 
 void AutomationEvents::Add(const AutomationEvent& event) {
-  auto place = std::find_if(events.begin(), events.end(), [&](const AutomationEvent& e) { return e.time >= event.time; });
-  events.insert(place, event);
-  cursor = events.begin();
+    auto place =
+        std::find_if(events.begin(), events.end(), [&](const AutomationEvent& e) { return e.time >= event.time; });
+    events.insert(place, event);
+    cursor = events.begin();
 }
 
 bool AutomationEvents::Flush(std::uint32_t index, std::int64_t start, std::int64_t end) {
-  const auto removed = events.remove_if(
-      [&](const AutomationEvent& e) { return e.index == index && start <= e.time && e.time <= end; });
-  if (removed == 0) return false;
-  cursor = events.begin();
-  return true;
+    const auto removed = events.remove_if(
+        [&](const AutomationEvent& e) { return e.index == index && start <= e.time && e.time <= end; });
+    if (removed == 0) return false;
+    cursor = events.begin();
+    return true;
 }
 
 void AutomationEvents::Rewind() {
-  cursor = events.begin();
-  runningTime = 0;
+    cursor = events.begin();
+    runningTime = 0;
 }
 
 std::int64_t AutomationEvents::BufferDuration(std::int64_t frames, std::uint32_t sampleRate) {
-  if (sampleRate == 0) return 0;
-  const auto units = static_cast<std::int64_t>(static_cast<double>(frames) * 10000000.0);
-  return units / static_cast<std::int64_t>(sampleRate);
+    if (sampleRate == 0) return 0;
+    const auto units = static_cast<std::int64_t>(static_cast<double>(frames) * 10000000.0);
+    return units / static_cast<std::int64_t>(sampleRate);
 }
 
 }  // namespace ambrel

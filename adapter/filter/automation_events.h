@@ -14,44 +14,44 @@
 namespace ambrel {
 
 struct AutomationEvent {
-  std::int64_t time;
-  std::uint32_t index;
-  float value;
+    std::int64_t time;
+    std::uint32_t index;
+    float value;
 };
 
 class AutomationEvents {
- public:
-  // Queues an event before the first one at the same or a later time.
-  void Add(const AutomationEvent& event);
-  // Removes the events of `index` with start <= time <= end; true when any went.
-  bool Flush(std::uint32_t index, std::int64_t start, std::int64_t end);
-  // The next event to apply is the first queued one; the running time is 0.
-  void Rewind();
+public:
+    // Queues an event before the first one at the same or a later time.
+    void Add(const AutomationEvent& event);
+    // Removes the events of `index` with start <= time <= end; true when any went.
+    bool Flush(std::uint32_t index, std::int64_t start, std::int64_t end);
+    // The next event to apply is the first queued one; the running time is 0.
+    void Rewind();
 
-  // Applies (apply(index, value)), in order, every pending event whose time
-  // lies before `stop`, the stop time of a buffer with time stamps.
-  template <class Apply>
-  void ApplyBefore(std::int64_t stop, Apply&& apply) {
-    for (; cursor != events.end() && cursor->time < stop; ++cursor) apply(cursor->index, cursor->value);
-  }
-  // For a buffer without time stamps: advances the running time by the
-  // buffer's `frames` at `sampleRate`, then applies what lies before it.
-  template <class Apply>
-  void ApplyByRunningTime(std::int64_t frames, std::uint32_t sampleRate, Apply&& apply) {
-    runningTime += BufferDuration(frames, sampleRate);
-    ApplyBefore(runningTime, apply);
-  }
+    // Applies (apply(index, value)), in order, every pending event whose time
+    // lies before `stop`, the stop time of a buffer with time stamps.
+    template <class Apply>
+    void ApplyBefore(std::int64_t stop, Apply&& apply) {
+        for (; cursor != events.end() && cursor->time < stop; ++cursor) apply(cursor->index, cursor->value);
+    }
+    // For a buffer without time stamps: advances the running time by the
+    // buffer's `frames` at `sampleRate`, then applies what lies before it.
+    template <class Apply>
+    void ApplyByRunningTime(std::int64_t frames, std::uint32_t sampleRate, Apply&& apply) {
+        runningTime += BufferDuration(frames, sampleRate);
+        ApplyBefore(runningTime, apply);
+    }
 
-  const std::list<AutomationEvent>& Events() const { return events; }
-  std::int64_t RunningTime() const { return runningTime; }
+    const std::list<AutomationEvent>& Events() const { return events; }
+    std::int64_t RunningTime() const { return runningTime; }
 
-  // frames × 10^7 / rate in 100-ns units, truncated; 0 without a rate.
-  static std::int64_t BufferDuration(std::int64_t frames, std::uint32_t sampleRate);
+    // frames × 10^7 / rate in 100-ns units, truncated; 0 without a rate.
+    static std::int64_t BufferDuration(std::int64_t frames, std::uint32_t sampleRate);
 
- private:
-  std::list<AutomationEvent> events;
-  std::list<AutomationEvent>::iterator cursor = events.end();
-  std::int64_t runningTime = 0;
+private:
+    std::list<AutomationEvent> events;
+    std::list<AutomationEvent>::iterator cursor = events.end();
+    std::int64_t runningTime = 0;
 };
 
 }  // namespace ambrel

@@ -5,6 +5,7 @@
 // time format the filter's parameters use.
 #pragma once
 #include <windows.h>
+
 #include <medparam.h>
 #include <unknwn.h>
 
@@ -23,18 +24,18 @@ inline constexpr IID IID_IMediaParamsCapture = {
 
 // The application's object; the filter calls it with one index at a time.
 struct IMediaParamsUICallback : public IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD* indices, DWORD count) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD* indices, DWORD count, MP_DATA* values) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD* indices, DWORD count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD* indices, DWORD count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD* indices, DWORD count, MP_DATA* values) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD* indices, DWORD count) = 0;
 };
 
 struct IMediaParamsSetUICallback : public IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE SetUICallback(IMediaParamsUICallback* callback) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetUICallback(IMediaParamsUICallback* callback) = 0;
 };
 
 struct IMediaParamsCapture : public IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE ParamCapture(DWORD index, REFERENCE_TIME time, DWORD flags) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ParamRelease(DWORD index, REFERENCE_TIME time, DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ParamCapture(DWORD index, REFERENCE_TIME time, DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ParamRelease(DWORD index, REFERENCE_TIME time, DWORD flags) = 0;
 };
 
 }  // namespace ambrel

@@ -29,27 +29,27 @@ inline constexpr std::uint64_t kMaxStateEntryBytes = 256u << 20;
 // Where the entry is read from. Read answers false on a stream error; `got`
 // below `size` means the stream ended.
 class StateSource {
- public:
-  virtual bool Read(void* data, std::uint32_t size, std::uint32_t& got) = 0;
+public:
+    virtual bool Read(void* data, std::uint32_t size, std::uint32_t& got) = 0;
 
- protected:
-  ~StateSource() = default;
+protected:
+    ~StateSource() = default;
 };
 
 enum class StateReadStatus { ok, streamError, invalid };
 
 // A complete entry as read, not yet applied.
 struct StateEntry {
-  bool chunkForm = false;
-  std::vector<std::uint8_t> chunk;    // chunk form
-  std::int32_t programCount = 0;      // parameter form: P
-  std::int32_t paramCount = 0;        // parameter form: K
-  std::vector<std::uint8_t> records;  // parameter form: P records as stored
-  std::int32_t currentProgram = 0;
+    bool chunkForm = false;
+    std::vector<std::uint8_t> chunk;    // chunk form
+    std::int32_t programCount = 0;      // parameter form: P
+    std::int32_t paramCount = 0;        // parameter form: K
+    std::vector<std::uint8_t> records;  // parameter form: P records as stored
+    std::int32_t currentProgram = 0;
 
-  // Program i's name (NUL-terminated within 64 bytes) and value j.
-  void ProgramName(std::int32_t program, char (&name)[kStateNameBytes]) const;
-  float Value(std::int32_t program, std::int32_t param) const;
+    // Program i's name (NUL-terminated within 64 bytes) and value j.
+    void ProgramName(std::int32_t program, char (&name)[kStateNameBytes]) const;
+    float Value(std::int32_t program, std::int32_t param) const;
 };
 
 StateReadStatus ReadStateEntry(StateSource& source, StateEntry& entry);

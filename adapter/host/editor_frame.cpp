@@ -34,8 +34,8 @@ HINSTANCE CodeModule() {
 
 EditorFrame::EditorFrame(HWND parent, PluginHost* host) : instance(CodeModule()), parent(parent), host(host) {
     if (liveFrames++ == 0) RegisterClasses(instance, &WindowProc, &EditorWindowProc);
-    window = CreateWindowExA(0, kClassName, "VST PlugIn", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parent, nullptr,
-                             instance, nullptr);
+    window = CreateWindowExA(0, kClassName, "VST PlugIn", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parent, nullptr, instance,
+                             nullptr);
     if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -31,24 +31,24 @@ void Click(HWND window, PluginPropertyPage* page, int x) {
 LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* page = reinterpret_cast<PluginPropertyPage*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
-        case WM_SETFOCUS:
-            return 0;
-        case WM_PAINT:
-            if (page) {
-                page->Draw();
-                ValidateRect(window, nullptr);
-            }
-            break;
-        case WM_LBUTTONUP:
-            // Without memory for a menu's texts the click does nothing.
-            try {
-                Click(window, page, static_cast<short>(LOWORD(lParam)));
-            } catch (const std::bad_alloc&) {
-            }
-            InvalidateRect(window, nullptr, FALSE);
-            break;
-        default:
-            break;
+    case WM_SETFOCUS:
+        return 0;
+    case WM_PAINT:
+        if (page) {
+            page->Draw();
+            ValidateRect(window, nullptr);
+        }
+        break;
+    case WM_LBUTTONUP:
+        // Without memory for a menu's texts the click does nothing.
+        try {
+            Click(window, page, static_cast<short>(LOWORD(lParam)));
+        } catch (const std::bad_alloc&) {
+        }
+        InvalidateRect(window, nullptr, FALSE);
+        break;
+    default:
+        break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

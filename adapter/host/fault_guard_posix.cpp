@@ -1,7 +1,7 @@
+#include "adapter/host/fault_guard.h"
+
 #include <csetjmp>
 #include <csignal>
-
-#include "adapter/host/fault_guard.h"
 
 namespace ambrel {
 namespace {

@@ -9,26 +9,26 @@
 // 64-bit code finds handlers through unwind tables: a small assembly frame
 // carries the guard's handler in its table entry. 32-bit code chains
 // registration records from fs:[0]: RunGuarded links one in for the piece.
-#include <windows.h>
-
 #include "adapter/host/fault_guard.h"
+
+#include <windows.h>
 
 namespace ambrel {
 namespace {
 
 bool IsProcessorFault(DWORD code) {
     switch (code) {
-        case EXCEPTION_ACCESS_VIOLATION:
-        case EXCEPTION_ILLEGAL_INSTRUCTION:
-        case EXCEPTION_PRIV_INSTRUCTION:
-        case EXCEPTION_INT_DIVIDE_BY_ZERO:
-        case EXCEPTION_INT_OVERFLOW:
-        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-        case EXCEPTION_DATATYPE_MISALIGNMENT:
-        case EXCEPTION_IN_PAGE_ERROR:
-            return true;
-        default:
-            return false;
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_IN_PAGE_ERROR:
+        return true;
+    default:
+        return false;
     }
 }
 

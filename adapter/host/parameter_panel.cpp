@@ -1,7 +1,7 @@
 #include "adapter/host/parameter_panel.h"
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "adapter/host/editor_frame.h"
 #include "adapter/host/parameter_text.h"
@@ -166,27 +166,27 @@ LRESULT CALLBACK ParameterPanel::WindowProc(HWND window, UINT message, WPARAM wP
     const POINT client{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (panel) {
         switch (message) {
-            case WM_LBUTTONDOWN:
-                panel->ButtonDown(client);
-                break;
-            case WM_MOUSEMOVE:
-                panel->Drag(client);
-                break;
-            case WM_LBUTTONUP:
-                panel->ButtonUp();
-                break;
-            case WM_PAINT:
-                panel->Paint();
-                break;
-            case kUpdateMessage: {
-                float value;
-                const auto bits = static_cast<std::uint32_t>(lParam);
-                std::memcpy(&value, &bits, sizeof value);
-                panel->ShowParameter(static_cast<std::int32_t>(wParam), value);
-                return 0;
-            }
-            default:
-                break;
+        case WM_LBUTTONDOWN:
+            panel->ButtonDown(client);
+            break;
+        case WM_MOUSEMOVE:
+            panel->Drag(client);
+            break;
+        case WM_LBUTTONUP:
+            panel->ButtonUp();
+            break;
+        case WM_PAINT:
+            panel->Paint();
+            break;
+        case kUpdateMessage: {
+            float value;
+            const auto bits = static_cast<std::uint32_t>(lParam);
+            std::memcpy(&value, &bits, sizeof value);
+            panel->ShowParameter(static_cast<std::int32_t>(wParam), value);
+            return 0;
+        }
+        default:
+            break;
         }
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -389,30 +389,30 @@ vst2::VstTimeInfo* PluginHost::GetTimeInfo(std::int32_t) { return nullptr; }
 // ---- Host callback ----
 
 vst2::IntPtr VST2_CALL PluginHost::HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
-                                               vst2::IntPtr value, void*, float opt) {
+                                                vst2::IntPtr value, void*, float opt) {
     // resvd1 carries the host once Load has stored it; the entry point itself
     // calls before that.
     PluginHost* host = effect ? reinterpret_cast<PluginHost*>(effect->resvd1) : nullptr;
     switch (opcode) {
-        case vst2::audioMasterAutomate:
-            if (host) {
-                host->Automate(index, opt);
-                host->MarkStateChanged();
-            }
-            return 0;
-        case vst2::audioMasterVersion:
-            return 2;
-        case vst2::audioMasterCurrentId:
-            return kHostId;
-        case vst2::audioMasterIdle:
-            if (host) host->Idle();
-            return 0;
-        case vst2::audioMasterPinConnected:
-            return index < 2 ? 0 : 1;
-        case vst2::audioMasterGetTime:
-            return reinterpret_cast<vst2::IntPtr>(host ? host->GetTimeInfo(static_cast<std::int32_t>(value)) : nullptr);
-        default:
-            return 0;
+    case vst2::audioMasterAutomate:
+        if (host) {
+            host->Automate(index, opt);
+            host->MarkStateChanged();
+        }
+        return 0;
+    case vst2::audioMasterVersion:
+        return 2;
+    case vst2::audioMasterCurrentId:
+        return kHostId;
+    case vst2::audioMasterIdle:
+        if (host) host->Idle();
+        return 0;
+    case vst2::audioMasterPinConnected:
+        return index < 2 ? 0 : 1;
+    case vst2::audioMasterGetTime:
+        return reinterpret_cast<vst2::IntPtr>(host ? host->GetTimeInfo(static_cast<std::int32_t>(value)) : nullptr);
+    default:
+        return 0;
     }
 }
 

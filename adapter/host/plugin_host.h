@@ -69,7 +69,7 @@ public:
 
     // The host callback given to the plug-in's entry point.
     static vst2::IntPtr VST2_CALL HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
-                                              vst2::IntPtr value, void* ptr, float opt);
+                                               vst2::IntPtr value, void* ptr, float opt);
     // The idle timers' procedure: idles every host whose timer this is.
     static void IdleTimerProc(system::TimerId id);
 

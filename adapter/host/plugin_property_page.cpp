@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "adapter/filter/adapter_filter.h"
 #include "adapter/host/editor_frame.h"
 #include "adapter/host/editor_panel.h"
 #include "adapter/host/plugin_host.h"
 #include "adapter/host/program_name_dialog.h"
-#include "adapter/filter/adapter_filter.h"
 #include "adapter/registration/module_state.h"
 
 namespace ambrel {
@@ -84,8 +84,8 @@ HRESULT STDMETHODCALLTYPE PluginPropertyPage::Activate(HWND parent, LPCRECT rect
             SetWindowPos(frame->Window(), nullptr, rect->left, rect->top + kPanelHeight, pageWidth, pageHeight,
                          SWP_NOZORDER);
     }
-    panelWindow = CreateWindowExA(0, kPanelClassName, "panel", WS_CHILD | WS_VISIBLE, rect->left, rect->top,
-                                  pageWidth, kPanelHeight, parent, nullptr, moduleInstance, nullptr);
+    panelWindow = CreateWindowExA(0, kPanelClassName, "panel", WS_CHILD | WS_VISIBLE, rect->left, rect->top, pageWidth,
+                                  kPanelHeight, parent, nullptr, moduleInstance, nullptr);
     if (panelWindow) SetWindowLongPtrA(panelWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (host)
         if (EditorFrame* frame = host->Frame()) InvalidateRect(frame->Window(), nullptr, TRUE);

@@ -4,9 +4,9 @@
 // plug-in's own editor, opened through the filter's PluginHost.
 #pragma once
 #include <windows.h>
-#include <ocidl.h>
 
 #include <cstdint>
+#include <ocidl.h>
 
 #include "adapter/filter/filter_page_link.h"
 #include "dshowbase/unknown.h"

@@ -22,28 +22,28 @@ int TrackItemMenu(HWND owner, const std::vector<std::string>& items) {
     }
     POINT cursor{};
     GetCursorPos(&cursor);
-    const int chosen = static_cast<int>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, cursor.x, cursor.y, 0,
-                                                       owner, nullptr));
+    const int chosen =
+        static_cast<int>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, cursor.x, cursor.y, 0, owner, nullptr));
     DestroyMenu(menu);
     return chosen;
 }
 
 void RunPresetMenu(HWND owner, PluginPropertyPage& page) {
     switch (TrackItemMenu(owner, {"Load Preset...", "Save Preset...", "Load Bank...", "Save Bank..."})) {
-        case 1:
-            page.LoadPresetFile();
-            break;
-        case 2:
-            page.SavePresetFile();
-            break;
-        case 3:
-            page.LoadBankFile();
-            break;
-        case 4:
-            page.SaveBankFile();
-            break;
-        default:
-            break;
+    case 1:
+        page.LoadPresetFile();
+        break;
+    case 2:
+        page.SavePresetFile();
+        break;
+    case 3:
+        page.LoadBankFile();
+        break;
+    case 4:
+        page.SaveBankFile();
+        break;
+    default:
+        break;
     }
 }
 

@@ -2,8 +2,8 @@
 // (starting in the remembered "BankPath" folder), the host's file operation
 // on the chosen file, and the chosen file's folder remembered.
 #include <windows.h>
-#include <commdlg.h>
 
+#include <commdlg.h>
 #include <cstdio>
 
 #include "adapter/host/bank_path.h"

@@ -144,7 +144,8 @@ std::size_t PluginHost::LargestFxFile(bool isBank) {
         void* data = nullptr;
         bytes = kChunkRecordBytes + static_cast<std::uint64_t>(ChunkForFile(!isBank, data));
     } else {
-        const std::uint64_t preset = kPresetHeaderBytes + 8 + 4 * static_cast<std::uint64_t>(std::max(GetNumParams(), 0));
+        const std::uint64_t preset =
+            kPresetHeaderBytes + 8 + 4 * static_cast<std::uint64_t>(std::max(GetNumParams(), 0));
         bytes = isBank ? kBankHeaderBytes + 8 + static_cast<std::uint64_t>(GetNumPrograms()) * preset : preset;
     }
     return static_cast<std::size_t>(std::min(bytes, kLargestReadable));

@@ -1,9 +1,8 @@
-#include <dlfcn.h>
-#include <sched.h>
+#include "adapter/host/system_services.h"
 
 #include <atomic>
-
-#include "adapter/host/system_services.h"
+#include <dlfcn.h>
+#include <sched.h>
 
 namespace ambrel::system {
 

@@ -1,8 +1,8 @@
+#include "adapter/host/system_services.h"
+
 #include <windows.h>
 
 #include <atomic>
-
-#include "adapter/host/system_services.h"
 
 namespace ambrel::system {
 namespace {

@@ -9,8 +9,7 @@ inline constexpr char kCaptionOstrander3[] = "Ostrander 3.0 Error";
 inline constexpr char kCaptionDxProxy[] = "DX Proxy Error";
 inline constexpr char kCaptionDebug[] = "Debug message.";
 
-inline constexpr char kMessageNoIni[] =
-    "Zandrel DX proxy: couldn't find .ini, or .ini empty. Unable to continue load.";
+inline constexpr char kMessageNoIni[] = "Zandrel DX proxy: couldn't find .ini, or .ini empty. Unable to continue load.";
 inline constexpr char kMessageNotRegistered[] = "An object was requested that is not registered.";
 inline constexpr char kMessageNoConfiguration[] = "Couldn't find configuration data. Registration aborting.";
 inline constexpr char kMessageOpenKeyFailed[] = "ESK: Open base key failed.";

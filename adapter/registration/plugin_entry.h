@@ -9,30 +9,30 @@
 namespace ambrel {
 
 struct PluginEntry {
-  GUID filterClassId;
-  GUID pageClassId;
-  char displayName[260];
-  char pluginPath[260];
-  int32_t registerEntry;
-  int32_t editorWidth;
-  int32_t editorHeight;
-  int32_t stereoOnly;
-  int32_t prefixNames;
-  int32_t fixedBlocks;
+    GUID filterClassId;
+    GUID pageClassId;
+    char displayName[260];
+    char pluginPath[260];
+    int32_t registerEntry;
+    int32_t editorWidth;
+    int32_t editorHeight;
+    int32_t stereoOnly;
+    int32_t prefixNames;
+    int32_t fixedBlocks;
 };
 
 // Filters and factories keep pointers into the list: entries never move
 // while the module is loaded.
 class PluginEntryList {
- public:
-  void Clear() { entries.clear(); }
-  void Append(const PluginEntry& entry) { entries.push_back(entry); }
-  bool Empty() const { return entries.empty(); }
-  auto begin() { return entries.begin(); }
-  auto end() { return entries.end(); }
+public:
+    void Clear() { entries.clear(); }
+    void Append(const PluginEntry& entry) { entries.push_back(entry); }
+    bool Empty() const { return entries.empty(); }
+    auto begin() { return entries.begin(); }
+    auto end() { return entries.end(); }
 
- private:
-  std::list<PluginEntry> entries;
+private:
+    std::list<PluginEntry> entries;
 };
 
 // {A1C46C99-3F88-4648-87D1-3A4AF2B09ADA}

@@ -10,45 +10,45 @@ namespace ambrel {
 
 PluginFactory::PluginFactory(Kind kind, PluginEntry& entry)
     : CUnknown("Plugin Factory", nullptr), kind(kind), entry(entry) {
-  ++liveObjectCount;
+    ++liveObjectCount;
 }
 
 PluginFactory::~PluginFactory() { --liveObjectCount; }
 
 HRESULT STDMETHODCALLTYPE PluginFactory::NonDelegatingQueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IClassFactory) return dshowbase::GetInterface(static_cast<IClassFactory*>(this), object);
-  return CUnknown::NonDelegatingQueryInterface(iid, object);
+    if (!object) return E_POINTER;
+    if (iid == IID_IClassFactory) return dshowbase::GetInterface(static_cast<IClassFactory*>(this), object);
+    return CUnknown::NonDelegatingQueryInterface(iid, object);
 }
 
 HRESULT STDMETHODCALLTYPE PluginFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  // An aggregated object hands its outer object nothing but its own IUnknown.
-  if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
-  HRESULT result = S_OK;
-  dshowbase::CUnknown* created = nullptr;
-  // The constructors allocate too (the filter its plug-in host).
-  try {
-    if (kind == Kind::Filter) {
-      created = new AdapterFilter(entry.displayName, outer, &entry.filterClassId, &entry.pageClassId, &result,
-                                  entry.pluginPath, &entry);
-    } else {
-      created = new PluginPropertyPage(entry.displayName, outer, &result, entry.editorWidth, entry.editorHeight);
-    }
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-  if (SUCCEEDED(result)) result = created->NonDelegatingQueryInterface(iid, object);
-  if (FAILED(result)) {
-    delete created;
+    if (!object) return E_POINTER;
     *object = nullptr;
-  }
-  return result;
+    // An aggregated object hands its outer object nothing but its own IUnknown.
+    if (outer && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+    HRESULT result = S_OK;
+    dshowbase::CUnknown* created = nullptr;
+    // The constructors allocate too (the filter its plug-in host).
+    try {
+        if (kind == Kind::Filter) {
+            created = new AdapterFilter(entry.displayName, outer, &entry.filterClassId, &entry.pageClassId, &result,
+                                        entry.pluginPath, &entry);
+        } else {
+            created = new PluginPropertyPage(entry.displayName, outer, &result, entry.editorWidth, entry.editorHeight);
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    if (SUCCEEDED(result)) result = created->NonDelegatingQueryInterface(iid, object);
+    if (FAILED(result)) {
+        delete created;
+        *object = nullptr;
+    }
+    return result;
 }
 
 HRESULT STDMETHODCALLTYPE PluginFactory::LockServer(BOOL lock) {
-  return CoLockObjectExternal(static_cast<IClassFactory*>(this), lock, FALSE);
+    return CoLockObjectExternal(static_cast<IClassFactory*>(this), lock, FALSE);
 }
 
 }  // namespace ambrel

@@ -7,10 +7,10 @@
 #include "guikit/bitmap_controls.h"
 #include "guikit/csplash_screen.h"
 #include "plugin/editor/custom_controls.h"
+#include "plugin/editor/tick_count.h"
 #include "plugin/engine/parameters.h"
 #include "plugin/resources/bitmap_resources.h"
 #include "plugin/vstbase/audio_effect.h"
-#include "plugin/editor/tick_count.h"
 
 namespace corvane {
 
@@ -60,16 +60,16 @@ guikit::CControl* CorvaneEditor::createView(const LayoutRow& row, guikit::CBitma
     case ViewKind::OnOffButton:
         return new guikit::COnOffButton(size, this, row.tag, bitmap);
     case ViewKind::ModeSwitch:
-        return modeSwitch_ = new CModeSwitch(size, this, row.tag, row.frames, row.frameHeight, kModeSwitchPositions,
-                                             bitmap, {});
+        return modeSwitch_ =
+                   new CModeSwitch(size, this, row.tag, row.frames, row.frameHeight, kModeSwitchPositions, bitmap, {});
     case ViewKind::StepButton:
-        return steppers_[row.tag == kTagNumStepper ? 0 : 1] = new CStepButton(size, this, row.tag, row.frameHeight,
-                                                                            bitmap, {});
+        return steppers_[row.tag == kTagNumStepper ? 0 : 1] =
+                   new CStepButton(size, this, row.tag, row.frameHeight, bitmap, {});
     case ViewKind::DragStrip:
         return new CDragStrip(size, this, row.tag);
     case ViewKind::SplashScreen:
         return new guikit::CSplashScreen(size, this, row.tag, bitmap,
-                                 {kAboutDisplay[0], kAboutDisplay[1], kAboutDisplay[2], kAboutDisplay[3]}, {});
+                                         {kAboutDisplay[0], kAboutDisplay[1], kAboutDisplay[2], kAboutDisplay[3]}, {});
     }
     return nullptr;
 }
@@ -108,7 +108,7 @@ vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
         }
     }
     for (auto& [id, bitmap] : bitmaps) bitmap->forget();  // the views hold what they use
-    if (!frame->isOpen()) {  // no window could be made in that parent (no display)
+    if (!frame->isOpen()) {                               // no window could be made in that parent (no display)
         close();
         return 0;
     }

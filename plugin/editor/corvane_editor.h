@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "plugin/editor/aeff_gui_editor.h"
 #include "guikit/cview.h"
+#include "plugin/editor/aeff_gui_editor.h"
 #include "plugin/editor/editor_effect.h"
 #include "plugin/editor/panel_layout.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "plugin/editor/aeff_gui_editor.h"
 #include "plugin/editor/accelerated_drag.h"
+#include "plugin/editor/aeff_gui_editor.h"
 
 namespace corvane {
 

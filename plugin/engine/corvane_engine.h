@@ -199,8 +199,8 @@ private:
     std::atomic<bool> delayChanged_{false};
     std::atomic<float> tapeFactor_{1.0f};
     std::atomic<float> cutoff_{14000.0f};
-    std::atomic<float> baseSpeed_{1.0f};   // s0
-    std::atomic<float> speed_{1.0f};       // S, the current tape speed
+    std::atomic<float> baseSpeed_{1.0f};  // s0
+    std::atomic<float> speed_{1.0f};      // S, the current tape speed
     std::atomic<float> lfoWeight_{0.0f}, envWeight_{1.0f};
     std::atomic<bool> squareWave_{false};
     std::atomic<float> lfoFrequency_{0.1f};  // shown by the Rate text

@@ -99,8 +99,8 @@ inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, B
 
     const Stereo compressed = magnitude * gain;
     const Stereo loopMagnitude = stereoAbs(dry);
-    const float e = loop.playing ? (loopMagnitude[0] + loopMagnitude[1]) * 0.5f
-                                 : (compressed[0] + compressed[1]) * 0.5f;
+    const float e =
+        loop.playing ? (loopMagnitude[0] + loopMagnitude[1]) * 0.5f : (compressed[0] + compressed[1]) * 0.5f;
     b.meter.follow(envelopeDisplay.push(b.envelopeRing, b.ringLatency, envelope.step(e)));
     if (c.envelopeActive)
         envelope.modulation = (exact_float_math::power(envelope.value()) - 0.5f) * c.envWeight;
@@ -112,8 +112,7 @@ inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, B
 }
 
 // The tape speed from the envelope and LFO modulation, the depth and s0.
-inline float CorvaneEngine::tapeSpeed(const BlockControls& c, float envelopeModulation, float lfoOutput,
-                                      float depth) {
+inline float CorvaneEngine::tapeSpeed(const BlockControls& c, float envelopeModulation, float lfoOutput, float depth) {
     const float speed = ((envelopeModulation + lfoOutput) * depth + c.baseSpeed) * c.factor;
     // A depth lowered during a block can stop the tape for a moment.
     return speed >= 1.0e-6f ? speed : 1.0e-6f;

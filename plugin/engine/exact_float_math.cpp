@@ -8,13 +8,9 @@ namespace corvane {
 
 namespace exact_float_math {
 
-float libraryPower(float x) {
-    return static_cast<float>(std::pow(static_cast<double>(x), kPowerExponent));
-}
+float libraryPower(float x) { return static_cast<float>(std::pow(static_cast<double>(x), kPowerExponent)); }
 
-float librarySine(float x) {
-    return static_cast<float>(std::sin(static_cast<double>(x)));
-}
+float librarySine(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
 
 }  // namespace exact_float_math
 

@@ -55,16 +55,16 @@ namespace detail {
 inline constexpr double kMargin = 0x1p-40;
 
 inline constexpr double kLn2 = 0.6931471805599453;
-inline constexpr double kPiHi = 3.141592653589793;         // pi rounded to double
-inline constexpr double kPiLo = 1.2246467991473532e-16;    // pi - kPiHi
+inline constexpr double kPiHi = 3.141592653589793;       // pi rounded to double
+inline constexpr double kPiLo = 1.2246467991473532e-16;  // pi - kPiHi
 inline constexpr double kHalfPi = 1.5707963267948966;
-inline constexpr double kPiFloat = 3.1415927410125732;     // the float nearest pi
-inline constexpr double kRoundingShift = 0x1.8p52;         // adding it rounds to an integer
+inline constexpr double kPiFloat = 3.1415927410125732;  // the float nearest pi
+inline constexpr double kRoundingShift = 0x1.8p52;      // adding it rounds to an integer
 
-inline constexpr int kLogTableBits = 7;          // power table: 128 mantissa intervals
-inline constexpr int kLowestExponent = -149;     // of a float, as a double (subnormals included)
-inline constexpr int kExponentCount = 277;       // -149 .. 127
-inline constexpr int kSineTableSize = 102;       // sine/cosine table: 0 .. 101/64 (past pi/2)
+inline constexpr int kLogTableBits = 7;       // power table: 128 mantissa intervals
+inline constexpr int kLowestExponent = -149;  // of a float, as a double (subnormals included)
+inline constexpr int kExponentCount = 277;    // -149 .. 127
+inline constexpr int kSineTableSize = 102;    // sine/cosine table: 0 .. 101/64 (past pi/2)
 
 // Series evaluated at compile time; each table entry ends up within a few ulps.
 constexpr double expSeries(double x) {
@@ -109,8 +109,8 @@ constexpr double binomial(int k) {
 struct Tables {
     // Interval i of the mantissa [1, 2) has centre c_i = 1 + (i + 1/2)/128.
     std::array<double, 1 << kLogTableBits> centre{}, inverseCentre{}, centrePower{};  // c_i, 1/c_i, c_i^p
-    std::array<double, kExponentCount> exponentPower{};                    // 2^(p E)
-    std::array<double, kSineTableSize> sineKnot{}, cosineKnot{};           // sin(j/64), cos(j/64)
+    std::array<double, kExponentCount> exponentPower{};                               // 2^(p E)
+    std::array<double, kSineTableSize> sineKnot{}, cosineKnot{};                      // sin(j/64), cos(j/64)
 };
 
 constexpr double centre(int i) { return 1.0 + (i + 0.5) / (1 << kLogTableBits); }
@@ -159,7 +159,8 @@ inline double powerApproximation(double x) {
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const int i = static_cast<int>(fraction >> (52 - kLogTableBits));
     const double m = std::bit_cast<double>(fraction | std::bit_cast<std::uint64_t>(1.0));
-    const double r = (m - kTables.centre[i]) * kTables.inverseCentre[i];  // the centre from the table: a load is quicker
+    const double r =
+        (m - kTables.centre[i]) * kTables.inverseCentre[i];  // the centre from the table: a load is quicker
     const double r2 = r * r;
     const double series = (1.0 + b1 * r) + r2 * ((b2 + b3 * r) + r2 * (b4 + b5 * r));
     return kTables.exponentPower[exponent - kLowestExponent] * kTables.centrePower[i] * series;
@@ -195,7 +196,7 @@ inline double sineApproximation(double x) {
 
 inline float power(float x) {
     const double d = x;
-    if (d == 0.0) return 0.0f;  // pow(+-0, y) is +0 for every y > 0 that is not an odd integer
+    if (d == 0.0) return 0.0f;                // pow(+-0, y) is +0 for every y > 0 that is not an odd integer
     if (d > 0.0 && d < 0x1p128) [[likely]] {  // positive and finite
         float result;
         if (detail::roundsUnambiguously(detail::powerApproximation(d), result)) [[likely]]

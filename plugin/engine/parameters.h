@@ -68,7 +68,7 @@ constexpr float delayTimeValue(double ms) { return static_cast<float>((ms + 0.5)
 constexpr int delayTimeMs(float v) { return static_cast<int>(static_cast<double>(v) * kDelayPositions); }
 
 // Delay time limits as normalised values: the centres of 0 ms and 3200 ms.
-constexpr float kDlyTimeMin = delayTimeValue(0);             // 0.000156201189
+constexpr float kDlyTimeMin = delayTimeValue(0);            // 0.000156201189
 constexpr float kDlyTimeMax = delayTimeValue(kMaxDelayMs);  // 0.999843776
 
 enum class ParameterKind {
@@ -112,9 +112,7 @@ inline constexpr std::array<ParameterSpec, param::kNumParams> kParameters = {{
 
 constexpr bool isParameter(int index) { return index >= 0 && index < param::kNumParams; }
 
-constexpr bool isSwitch(int index) {
-    return isParameter(index) && kParameters[index].kind == ParameterKind::Switch;
-}
+constexpr bool isSwitch(int index) { return isParameter(index) && kParameters[index].kind == ParameterKind::Switch; }
 
 // An index parameter's choice for a normalised value, limited to its range,
 // and the value at the centre of a choice.

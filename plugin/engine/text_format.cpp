@@ -104,9 +104,7 @@ void waveformText(float v, ParameterText& text) {
         copyText("sqr", text);
 }
 
-void wholeNumberText(float n, ParameterText& text) {
-    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(n));
-}
+void wholeNumberText(float n, ParameterText& text) { std::snprintf(text, sizeof text, "%.0f", static_cast<double>(n)); }
 
 }  // namespace textformat
 

@@ -24,15 +24,15 @@ void dbText(float gain, ParameterText& text);
 void integerText(int n, ParameterText& text);
 
 // The formatters of the parameter table, each for the value it is given.
-void gainText(float v, ParameterText& text);         // dB of the gain 4·v²
-void mixText(float v, ParameterText& text);          // "dry", "wet" or both shares
-void millisecondText(float ms, ParameterText& text); // whole milliseconds
-void onOffText(float v, ParameterText& text);        // "on" unless 0
-void clockModeText(float v, ParameterText& text);    // "clk" unless 0, else "dly"
-void speedText(float v, ParameterText& text);        // the tape speed factor v + 0.5
-void percentText(float v, ParameterText& text);      // whole percent of v
-void waveformText(float v, ParameterText& text);     // the sine/envelope/square blend
-void wholeNumberText(float n, ParameterText& text);  // n without decimals
+void gainText(float v, ParameterText& text);          // dB of the gain 4·v²
+void mixText(float v, ParameterText& text);           // "dry", "wet" or both shares
+void millisecondText(float ms, ParameterText& text);  // whole milliseconds
+void onOffText(float v, ParameterText& text);         // "on" unless 0
+void clockModeText(float v, ParameterText& text);     // "clk" unless 0, else "dly"
+void speedText(float v, ParameterText& text);         // the tape speed factor v + 0.5
+void percentText(float v, ParameterText& text);       // whole percent of v
+void waveformText(float v, ParameterText& text);      // the sine/envelope/square blend
+void wholeNumberText(float n, ParameterText& text);   // n without decimals
 
 }  // namespace textformat
 

@@ -6,9 +6,7 @@
 namespace corvane::lv2 {
 
 CorvaneLv2::CorvaneLv2(double sampleRate, const LV2_URID_Map* map)
-    : engine_(*this),
-      sampleRate_(static_cast<float>(sampleRate)),
-      events_(map) {
+    : engine_(*this), sampleRate_(static_cast<float>(sampleRate)), events_(map) {
     engine_.initialise();
 }
 
@@ -70,8 +68,7 @@ void CorvaneLv2::run(unsigned frames) {
     applyChangedPorts();
     events_.read(eventsIn_, *this);
     const int n = static_cast<int>(frames);
-    if (audioIn_[0] && audioIn_[1] && audioOut_[0] && audioOut_[1])
-        engine_.process(audioIn_, audioOut_, n);
+    if (audioIn_[0] && audioIn_[1] && audioOut_[0] && audioOut_[1]) engine_.process(audioIn_, audioOut_, n);
     time_.advance(n);
     writeDisplays();
 }

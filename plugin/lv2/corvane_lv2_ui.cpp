@@ -1,8 +1,8 @@
 #include "plugin/lv2/corvane_lv2_ui.h"
 
-#include <lv2/atom/atom.h>
-
 #include <cstring>
+
+#include <lv2/atom/atom.h>
 
 #include "guikit/x11_host.h"
 #include "plugin/editor/corvane_editor.h"

@@ -46,7 +46,7 @@ private:
     LV2UI_Controller controller_;
     EditorMirror mirror_;
     float known_[param::kNumParams];  // the port values the host holds, as far as the panel knows
-    float clockTempo_;         // the mirror's clock tempo as last reported or sent
+    float clockTempo_;                // the mirror's clock tempo as last reported or sent
     LV2_URID eventTransfer_ = 0, objectType_ = 0, editorTempo_ = 0, editorTempoValue_ = 0, floatType_ = 0;  // 0: no map
 };
 

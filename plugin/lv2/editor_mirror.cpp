@@ -12,7 +12,7 @@ EditorMirror::EditorMirror() : CorvaneEffect(&EditorMirror::hostCallback) {}
 // The instance's tempo as time information: a block of no frames lets the
 // mirror's clock take it, exactly as the instance's clock did.
 vst2::IntPtr VST2_CALL EditorMirror::hostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32,
-                                                 vst2::IntPtr value, void*, float) {
+                                                  vst2::IntPtr value, void*, float) {
     if (opcode == vst2::audioMasterVersion) return 2400;
     if (opcode != vst2::audioMasterGetTime || !effect || !(value & vst2::kVstTempoValid)) return 0;
     auto* mirror = static_cast<EditorMirror*>(static_cast<vstbase::AudioEffect*>(effect->object));

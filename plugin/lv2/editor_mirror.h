@@ -30,7 +30,7 @@ public:
 
 private:
     static vst2::IntPtr VST2_CALL hostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
-                                              vst2::IntPtr value, void* ptr, float opt);
+                                               vst2::IntPtr value, void* ptr, float opt);
 
     bool clockPulse_ = false;
     int readout_ = 0;

@@ -1,12 +1,12 @@
 #include "plugin/lv2/event_reader.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <lv2/midi/midi.h>
 #include <lv2/time/time.h>
 
 #include "plugin/lv2/port_layout.h"
-
-#include <cstdint>
-#include <cstring>
 
 namespace corvane::lv2 {
 
@@ -89,13 +89,20 @@ TimePosition EventReader::readPosition(const LV2_Atom_Object* object) const {
     forEachNumber(
         object,
         [&](LV2_URID key, double value) {
-            if (key == urid_.bar) position.bar = value;
-            else if (key == urid_.barBeat) position.barBeat = value;
-            else if (key == urid_.beat) position.beat = value;
-            else if (key == urid_.beatUnit) position.beatUnit = value;
-            else if (key == urid_.beatsPerBar) position.beatsPerBar = value;
-            else if (key == urid_.beatsPerMinute) position.beatsPerMinute = value;
-            else if (key == urid_.speed) position.speed = value;
+            if (key == urid_.bar)
+                position.bar = value;
+            else if (key == urid_.barBeat)
+                position.barBeat = value;
+            else if (key == urid_.beat)
+                position.beat = value;
+            else if (key == urid_.beatUnit)
+                position.beatUnit = value;
+            else if (key == urid_.beatsPerBar)
+                position.beatsPerBar = value;
+            else if (key == urid_.beatsPerMinute)
+                position.beatsPerMinute = value;
+            else if (key == urid_.speed)
+                position.speed = value;
         },
         *this);
     return position;

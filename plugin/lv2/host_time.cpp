@@ -23,9 +23,7 @@ void HostTime::receive(const TimePosition& p, int frameOffset) {
     if (beats) quarters_ = *beats * 4.0 / beatUnit_ - frameOffset * quartersPerFrame();
 }
 
-double HostTime::quartersPerFrame() const {
-    return quarterBpm_ ? speed_ * *quarterBpm_ / (60.0 * sampleRate_) : 0.0;
-}
+double HostTime::quartersPerFrame() const { return quarterBpm_ ? speed_ * *quarterBpm_ / (60.0 * sampleRate_) : 0.0; }
 
 void HostTime::advance(int frames) {
     if (quarters_ && frames > 0) *quarters_ += frames * quartersPerFrame();

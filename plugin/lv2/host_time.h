@@ -17,13 +17,12 @@ struct TimePosition {
     std::optional<double> beatsPerBar;
     std::optional<double> bar;
     std::optional<double> barBeat;
-    std::optional<double> beat;  // beats since the song's start
+    std::optional<double> beat;   // beats since the song's start
     std::optional<double> speed;  // 0 stopped, 1 rolling
 };
 
 class HostTime {
 public:
-
     // A position that holds `frameOffset` frames into the coming block.
     void receive(const TimePosition& position, int frameOffset);
     // Moves on by one processed block.

@@ -1,11 +1,11 @@
 // The library's LV2 entry point: one descriptor for Corvane. The URID map is
 // taken when the host offers it; without it (lv2apply) the atom port's events
 // are passed over and the plug-in runs on its own tempo.
-#include <lv2/core/lv2.h>
-#include <lv2/urid/urid.h>
-
 #include <cstring>
 #include <new>
+
+#include <lv2/core/lv2.h>
+#include <lv2/urid/urid.h>
 
 #include "plugin/lv2/corvane_lv2.h"
 

@@ -1,10 +1,10 @@
 // The user interface library's LV2 entry point: Corvane's editor embedded in
 // the host's X11 window (ui:parent), driven by the host's idle calls.
-#include <lv2/ui/ui.h>
-#include <lv2/urid/urid.h>
-
 #include <cstring>
 #include <new>
+
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include "plugin/lv2/corvane_lv2_ui.h"
 

@@ -47,7 +47,7 @@ constexpr const char* kParameterSymbols[param::kNumParams] = {
     "power",  "clock_mode",      "numerator",    "denominator"};
 constexpr const char* kEventsSymbol = "events";
 constexpr const char* kDisplaySymbols[kPortCount - kLevelOut] = {"level", "oscillator", "clock_pulse", "delay_readout",
-                                                                  "tempo"};
+                                                                 "tempo"};
 
 // How a parameter's port value reads.
 enum class PortUnit {
@@ -67,7 +67,8 @@ constexpr PortUnit portUnit(int parameter) {
         return PortUnit::Numerator;
     case param::kDen:
         return PortUnit::Denominator;
-    default: return PortUnit::Normalised;
+    default:
+        return PortUnit::Normalised;
     }
 }
 

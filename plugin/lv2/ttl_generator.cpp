@@ -81,7 +81,8 @@ void writeManifest(std::ostream& out, const std::string& library, const std::str
     out << "\n<" << kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << uiLibrary
         << "> ;\n    rdfs:seeAlso <corvane.ttl> .\n";
     for (int p = 0; p < kNumPrograms; ++p)
-        out << "\n" << presetUri(p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << kPluginUri
+        out << "\n"
+            << presetUri(p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << kPluginUri
             << "> ;\n    rdfs:seeAlso <presets.ttl> .\n";
 }
 
@@ -113,7 +114,8 @@ void writeParameterPort(std::ostream& out, int parameter, const CorvaneProgram& 
         break;
     case PortUnit::Milliseconds:
         out << "        lv2:portProperty lv2:integer ;\n        units:unit units:ms ;\n"
-            << "        lv2:minimum 0.0 ;\n        lv2:maximum " << number(static_cast<float>(kMaxDelayMs)) << "\n    ]";
+            << "        lv2:minimum 0.0 ;\n        lv2:maximum " << number(static_cast<float>(kMaxDelayMs))
+            << "\n    ]";
         break;
     case PortUnit::Numerator:
         scalePoints(kNumerators, kNumeratorCount);
@@ -154,7 +156,8 @@ void writeDescription(std::ostream& out) {
     out << "<" << kPluginUri << "#project>\n"
         << "    a doap:Project ;\n"
         << "    doap:name \"Corvane\" ;\n"
-        << "    doap:maintainer [ a foaf:Organization ; foaf:name \"Pellion\" ; foaf:homepage <http://www.pellion.example/> ] .\n\n"
+        << "    doap:maintainer [ a foaf:Organization ; foaf:name \"Pellion\" ; foaf:homepage "
+           "<http://www.pellion.example/> ] .\n\n"
         << "<" << kPluginUri << ">\n"
         << "    a lv2:Plugin , lv2:DelayPlugin ;\n"
         << "    doap:name \"Corvane\" ;\n"
@@ -182,9 +185,9 @@ void writeDescription(std::ostream& out) {
         const DisplayPort& port = kDisplayPorts[d];
         out << " ,\n    [\n        a lv2:OutputPort , lv2:ControlPort ;\n"
             << "        lv2:index " << kLevelOut + d << " ;\n        lv2:symbol \"" << kDisplaySymbols[d] << "\" ;\n"
-            << "        lv2:name \"" << port.name << "\" ;\n" << port.extra
-            << "        lv2:minimum " << number(port.minimum) << " ;\n        lv2:maximum " << number(port.maximum)
-            << "\n    ]";
+            << "        lv2:name \"" << port.name << "\" ;\n"
+            << port.extra << "        lv2:minimum " << number(port.minimum) << " ;\n        lv2:maximum "
+            << number(port.maximum) << "\n    ]";
     }
     out << " .\n\n";
     // The editor: embedded in the host's window and driven by its idle calls.

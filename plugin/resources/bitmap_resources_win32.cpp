@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "plugin/resources/bitmap_resources.h"
+
+#include <windows.h>
 
 namespace corvane {
 

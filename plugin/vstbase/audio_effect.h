@@ -69,8 +69,7 @@ class AudioEffectX : public AudioEffect {
 public:
     using AudioEffect::AudioEffect;
 
-    vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr,
-                            float opt) override;
+    vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt) override;
 
     virtual vst2::Int32 processEvents(vst2::VstEvents*) { return 0; }
     virtual bool canParameterBeAutomated(vst2::Int32) { return true; }

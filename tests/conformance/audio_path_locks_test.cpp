@@ -3,11 +3,10 @@
 // and the editor open, as the audio thread sees them) while every
 // pthread_mutex and rwlock acquisition in the process is counted. Linux only:
 // the program's own definitions take the place of the C library's.
-#include <dlfcn.h>
-#include <pthread.h>
-
 #include <atomic>
+#include <dlfcn.h>
 #include <mutex>
+#include <pthread.h>
 
 #include "tests/conformance/conformance_support.h"
 

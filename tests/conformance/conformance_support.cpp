@@ -55,8 +55,8 @@ ParentWindow::ParentWindow() {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassA(&windowClass);  // fails harmlessly when already registered
-    handle_ = CreateWindowExA(0, kWindowClass, "Corvane conformance host", WS_OVERLAPPEDWINDOW, 0, 0, 900, 140,
-                              nullptr, nullptr, windowClass.hInstance, nullptr);
+    handle_ = CreateWindowExA(0, kWindowClass, "Corvane conformance host", WS_OVERLAPPEDWINDOW, 0, 0, 900, 140, nullptr,
+                              nullptr, windowClass.hInstance, nullptr);
 }
 
 ParentWindow::~ParentWindow() {

@@ -38,9 +38,9 @@ protected:
 };
 
 // Opcodes the dispatcher answers; every other one must do nothing.
-const std::set<Int32> kHandled = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 19, 22,
-                                  25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 43, 45, 47, 48, 49, 51, 52,
-                                  56, 57, 58, 59, 60, 61, 63};
+const std::set<Int32> kHandled = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                  15, 19, 22, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 43,
+                                  45, 47, 48, 49, 51, 52, 56, 57, 58, 59, 60, 61, 63};
 
 TEST_F(DispatcherConformance, UnknownOpcodesDoNothing) {
     resume();
@@ -55,8 +55,8 @@ TEST_F(DispatcherConformance, UnknownOpcodesDoNothing) {
         IntPtr value;
         float opt;
     };
-    const Arguments arguments[] = {{0, 0, 0.0f}, {-1, -1, -1.0f}, {17, 1, 1.0f}, {INT_MAX, INTPTR_MAX, nan},
-                                   {INT_MIN, INTPTR_MIN, 1e30f}};
+    const Arguments arguments[] = {
+        {0, 0, 0.0f}, {-1, -1, -1.0f}, {17, 1, 1.0f}, {INT_MAX, INTPTR_MAX, nan}, {INT_MIN, INTPTR_MIN, 1e30f}};
     for (Int32 opcode : opcodes) {
         for (const Arguments& a : arguments) {
             std::vector<char> buffer(4096, 0);
@@ -69,10 +69,23 @@ TEST_F(DispatcherConformance, UnknownOpcodesDoNothing) {
 }
 
 TEST_F(DispatcherConformance, CanDoClaimsNothingWhateverTheText) {
-    std::vector<std::string> texts = {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
-                                      "receiveVstTimeInfo", "offline", "midiProgramNames", "bypass", "1in1out",
-                                      "2in2out", "1in2out", "2in1out", "mixDryWet", "noRealTime", "hasCockosExtensions",
-                                      "\xff\xfe", std::string(3000, 'x')};
+    std::vector<std::string> texts = {"sendVstEvents",
+                                      "sendVstMidiEvent",
+                                      "receiveVstEvents",
+                                      "receiveVstMidiEvent",
+                                      "receiveVstTimeInfo",
+                                      "offline",
+                                      "midiProgramNames",
+                                      "bypass",
+                                      "1in1out",
+                                      "2in2out",
+                                      "1in2out",
+                                      "2in1out",
+                                      "mixDryWet",
+                                      "noRealTime",
+                                      "hasCockosExtensions",
+                                      "\xff\xfe",
+                                      std::string(3000, 'x')};
     for (const std::string& text : texts)
         EXPECT_EQ(host.dispatch(effCanDo, 0, 0, const_cast<char*>(text.c_str())), 0) << text.substr(0, 40);
 }
@@ -108,15 +121,22 @@ TEST_F(DispatcherConformance, IndicesOutOfRangeForEveryIndexedOpcode) {
     }
     std::vector<IntPtr> badProgramValues = {-1, 16, 1000, INT_MIN, INT_MAX};
     // A program number whose low 32 bits are valid, where the value is 64 bits wide.
-    if constexpr (sizeof(IntPtr) == 8) badProgramValues.push_back(static_cast<IntPtr>(static_cast<std::int64_t>(1) << 32 | 3));
+    if constexpr (sizeof(IntPtr) == 8)
+        badProgramValues.push_back(static_cast<IntPtr>(static_cast<std::int64_t>(1) << 32 | 3));
     for (IntPtr value : badProgramValues) EXPECT_EQ(host.dispatch(effSetProgram, 0, value), 0);
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(DispatcherConformance, HostileArgumentsToValueOpcodes) {
     // Keys, knob modes, rates and block sizes a broken host might send.
-    const float hostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 1e30f, 255.0f, 256.0f};
+    const float hostile[] = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             -1.0f,
+                             0.0f,
+                             1e30f,
+                             255.0f,
+                             256.0f};
     for (float opt : hostile) {
         for (IntPtr value : {IntPtr{-1}, IntPtr{0}, IntPtr{300}, IntPtr{INT_MAX}}) {
             host.dispatch(effEditKeyDown, INT_MIN, value, nullptr, opt);

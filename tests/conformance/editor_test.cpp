@@ -7,7 +7,6 @@
 #include <windows.h>
 #else
 #include <dirent.h>
-
 #include <fstream>
 
 #include "tests/support/x11/xvfb.h"

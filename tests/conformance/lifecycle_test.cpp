@@ -147,9 +147,8 @@ TEST(LifecycleTest, ThreeSuspendResumeCyclesSoundAlike) {
 
 // A plain echo of `delayMs` (wet only, 0 dB, no feedback or modulation).
 void plainEcho(hostkit::Host& host, int delayMs) {
-    const float settings[][2] = {{0, 0.5f},  {1, 0.5f},  {2, 1.0f},  {4, 0.0f},  {5, 0.0f},  {6, 0.0f},
-                                 {7, 0.0f},  {8, 0.0f},  {9, 0.5f},  {10, 0.0f}, {13, 0.0f}, {14, 1.0f},
-                                 {15, 0.0f}};
+    const float settings[][2] = {{0, 0.5f}, {1, 0.5f}, {2, 1.0f},  {4, 0.0f},  {5, 0.0f},  {6, 0.0f}, {7, 0.0f},
+                                 {8, 0.0f}, {9, 0.5f}, {10, 0.0f}, {13, 0.0f}, {14, 1.0f}, {15, 0.0f}};
     for (const auto& s : settings) host.setParameter(static_cast<int>(s[0]), s[1]);
     host.setParameter(param::kDlyTime, delayTimeValue(delayMs));
 }

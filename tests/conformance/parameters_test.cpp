@@ -1,13 +1,14 @@
 // Every parameter swept and fuzzed through the record's entry points, with
 // the texts a host reads checked against its buffer, and automation applied
 // on 32-frame sub-blocks as hosts with sample-accurate automation do.
+#include "plugin/engine/parameters.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
 
-#include "plugin/engine/parameters.h"
 #include "tests/conformance/conformance_support.h"
 
 using namespace corvane;
@@ -20,7 +21,6 @@ namespace {
 constexpr int kSubBlock = 32;
 constexpr std::size_t kHostBuffer = 64;  // a generous host's text buffer
 constexpr char kUntouched = 0x5A;
-
 
 class ParameterConformance : public CorvaneFixture {
 protected:

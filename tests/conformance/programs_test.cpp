@@ -59,9 +59,7 @@ protected:
         return v;
     }
 
-    Values expectedAfterSwitch(const Record& r) const {
-        return r.factory >= 0 ? factoryLive[r.factory] : r.values;
-    }
+    Values expectedAfterSwitch(const Record& r) const { return r.factory >= 0 ? factoryLive[r.factory] : r.values; }
 
     void switchTo(int p) {
         const Values before = live(host);

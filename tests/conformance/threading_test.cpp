@@ -63,8 +63,8 @@ TEST_F(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
     // Long enough for both sides to overlap many times, however they are scheduled.
     for (int step = 0; step < 4000 || audio.passes() < 4000; ++step) {
         const int index = static_cast<int>(random() % 18);
-        const bool onOff = index == 4 || index == 5 || index == 7 || index == 8 || index == 13 || index == 14 ||
-                           index == 15;
+        const bool onOff =
+            index == 4 || index == 5 || index == 7 || index == 8 || index == 13 || index == 14 || index == 15;
         host.setParameter(index, onOff ? static_cast<float>(random() % 2) : unit(random));
         host.dispatch(effGetParamDisplay, index, 0, text);
         for (int extra = 19; extra <= 22; ++extra) host.getParameter(extra);

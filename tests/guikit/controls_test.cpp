@@ -39,13 +39,13 @@ TEST(AnimKnob, ValueFromPointFollowsTheAngleOver270Degrees) {
         CPoint where;  // relative to the knob's corner; the centre is 20, 20
         float value;
     } cases[] = {
-        {{0, 40}, 0.0f},          // lower left: the start
-        {{0, 20}, 1.0f / 6},      // left
-        {{20, 0}, 0.5f},          // top
-        {{40, 20}, 5.0f / 6},     // right
-        {{40, 40}, 1.0f},         // lower right: the end
-        {{19, 40}, 0.0f},         // the gap at the bottom, left of centre
-        {{21, 40}, 1.0f},         // ... and right of it
+        {{0, 40}, 0.0f},       // lower left: the start
+        {{0, 20}, 1.0f / 6},   // left
+        {{20, 0}, 0.5f},       // top
+        {{40, 20}, 5.0f / 6},  // right
+        {{40, 40}, 1.0f},      // lower right: the end
+        {{19, 40}, 0.0f},      // the gap at the bottom, left of centre
+        {{21, 40}, 1.0f},      // ... and right of it
     };
     for (const auto& c : cases)
         EXPECT_NEAR(knob.valueFromPoint(c.where), c.value, 1e-5) << c.where.x << "," << c.where.y;

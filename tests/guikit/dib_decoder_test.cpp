@@ -1,8 +1,8 @@
 #include "guikit/dib_decoder.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "tests/guikit/synthetic_bitmaps.h"
 
@@ -16,7 +16,8 @@ TEST(DibDecoder, DecodesPaletteAndTrueColourStripsTopDown) {
         ASSERT_EQ(image.width, 3);
         ASSERT_EQ(image.height, 6);
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 3; ++x) EXPECT_EQ(image.at(x, y), frameColour(y / 2)) << palette << " " << x << "," << y;
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(image.at(x, y), frameColour(y / 2)) << palette << " " << x << "," << y;
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(FrameTest, ClickGoesToTheLastAddedViewHoldingThePointEdgesIncluded) {
     const struct {
         CPoint where;
         Probe* expected;
-    } cases[] = {{{15, 15}, under}, {{25, 25}, over}, {{30, 30}, over}, {{10, 10}, under},
+    } cases[] = {{{15, 15}, under}, {{25, 25}, over},    {{30, 30}, over},  {{10, 10}, under},
                  {{40, 40}, over},  {{41, 40}, nullptr}, {{5, 50}, nullptr}};
     for (const auto& c : cases) {
         const int before[2] = {under->clicks, over->clicks};
@@ -88,7 +88,7 @@ TEST_F(FrameTest, MissingBitmapIsZeroByZeroAndDrawsNothing) {
     frame->idle();
     for (std::uint32_t p : frame->pixels().pixels) ASSERT_EQ(p, 0u);
     EXPECT_FALSE(knob->isDirty());  // drawn (as nothing) all the same
-    click({10, 10});                  // a collapsed view still takes its corner
+    click({10, 10});                // a collapsed view still takes its corner
 }
 
 TEST_F(FrameTest, BitmapLivesWhileAViewHoldsIt) {
@@ -127,7 +127,7 @@ TEST_F(FrameTest, SplashScreenCoversTheDisplayAndTakesEveryClickWhileShown) {
     EXPECT_EQ(splash->getValue(), 0.0f);
     EXPECT_EQ(changes, (std::vector<Change>{{1, 1.0f}, {34, 1.0f}, {34, 0.0f}}));
     EXPECT_EQ(pixel(5, 5), frameColour(0));  // the button's frame 0 shows again
-    EXPECT_EQ(pixel(90, 5), 0u);            // no background bitmap: cleared
+    EXPECT_EQ(pixel(90, 5), 0u);             // no background bitmap: cleared
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // change and redraws the control, as an editor does.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "guikit/cframe.h"
 #include "guikit/headless_host.h"

@@ -2,10 +2,11 @@
 // with a parent window id shows its buffer in a child window, through shared
 // memory where the server offers it and through plain images where it does
 // not; what the server shows is read back.
+#include "guikit/x11_host.h"
+
 #include <gtest/gtest.h>
 
 #include "guikit/cframe.h"
-#include "guikit/x11_host.h"
 #include "tests/support/x11/test_window.h"
 
 namespace guikit {

@@ -64,16 +64,18 @@ std::vector<Rgb> palette(const std::map<Rgb, std::size_t>& histogram) {
         for (std::size_t b = 0; b < boxes.size(); ++b) {
             if (boxes[b].size() < 2) continue;
             for (int ch = 0; ch < 3; ++ch) {
-                const auto [lo, hi] = std::minmax_element(boxes[b].begin(), boxes[b].end(),
-                                                          [ch](const Entry& a, const Entry& e) { return a.first[ch] < e.first[ch]; });
+                const auto [lo, hi] =
+                    std::minmax_element(boxes[b].begin(), boxes[b].end(),
+                                        [ch](const Entry& a, const Entry& e) { return a.first[ch] < e.first[ch]; });
                 const int range = hi->first[ch] - lo->first[ch];
                 if (range > bestRange) best = int(b), bestChannel = ch, bestRange = range;
             }
         }
         if (best < 0) break;
         auto& box = boxes[std::size_t(best)];
-        std::sort(box.begin(), box.end(),
-                  [bestChannel](const Entry& a, const Entry& e) { return a.first[bestChannel] < e.first[bestChannel]; });
+        std::sort(box.begin(), box.end(), [bestChannel](const Entry& a, const Entry& e) {
+            return a.first[bestChannel] < e.first[bestChannel];
+        });
         std::size_t total = 0, half = 0, cut = 1;
         for (const Entry& e : box) total += e.second;
         for (std::size_t i = 0; i + 1 < box.size(); ++i) {

@@ -62,9 +62,8 @@ void recess(Canvas& c, float x0, float y0, float x1, float y1, float radius) {
 
 void displayWindow(Canvas& c) {
     const float x0 = 501.5f, y0 = 21.5f, x1 = 597.5f, y1 = 61.5f;
-    c.fillRoundRect(x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 4.5f, [&](float, float py) {
-        return mix(rgb(0xbdb8aa), rgb(0x55524b), (py - y0) / (y1 - y0));
-    });
+    c.fillRoundRect(x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 4.5f,
+                    [&](float, float py) { return mix(rgb(0xbdb8aa), rgb(0x55524b), (py - y0) / (y1 - y0)); });
     c.fillRoundRect(x0, y0, x1, y1, 3.5f, [&](float px, float py) {
         const float sheen = std::clamp(1.0f - (py - y0) / 14.0f, 0.0f, 1.0f) * 0.5f;
         return mix(kGlass, rgb(0x3a1d18), sheen * (0.6f + 0.4f * std::sin(px * 0.05f)));
@@ -109,7 +108,7 @@ Canvas drawFrontPanel(const Fonts& f) {
     const struct {
         int tag;
         const char* name;
-    } knobs[] = {{0, "Input"}, {1, "Output"}, {6, "Fbck"}, {2, "Mix"},
+    } knobs[] = {{0, "Input"},  {1, "Output"}, {6, "Fbck"},      {2, "Mix"},
                  {9, "ManVCO"}, {10, "Depth"}, {11, "Waveform"}, {12, "Rate"}};
     for (const auto& k : knobs) {
         const Box b = boxOf(row(k.tag, corvane::ViewKind::AccelKnob));
@@ -122,7 +121,7 @@ Canvas drawFrontPanel(const Fonts& f) {
         int tag;
         const char* name;
         bool below;
-    } buttons[] = {{7, "HI CUT", false}, {8, "FB INV", false}, {5, "DLY INV", false},
+    } buttons[] = {{7, "HI CUT", false},  {8, "FB INV", false},      {5, "DLY INV", false},
                    {13, "REPEAT", false}, {4, "DLY \u00d72", false}, {14, "POWER", true}};
     for (const auto& btn : buttons) {
         const Box b = boxOf(row(btn.tag, corvane::ViewKind::OnOffButton));

@@ -16,8 +16,8 @@ bool parseGeneratorArgs(int argc, char** argv, GeneratorFolders& folders) {
 
 bool writeBitmap(const GeneratorFolders& folders, int id, const Canvas& image, bool trueColour) {
     const std::string name = "/bitmap" + std::to_string(id);
-    const bool ok = trueColour ? writeBmp24(folders.out + name + ".bmp", image)
-                               : writeBmp8(folders.out + name + ".bmp", image);
+    const bool ok =
+        trueColour ? writeBmp24(folders.out + name + ".bmp", image) : writeBmp8(folders.out + name + ".bmp", image);
     if (!ok || (!folders.preview.empty() && !writePreviewPng(folders.preview + name + ".png", image))) {
         std::fprintf(stderr, "cannot write bitmap %d\n", id);
         return false;

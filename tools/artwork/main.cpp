@@ -8,8 +8,8 @@
 #include <string>
 
 #include "plugin/editor/panel_layout.h"
-#include "tools/artwork/generator_command.h"
 #include "tools/artwork/control_art.h"
+#include "tools/artwork/generator_command.h"
 #include "tools/artwork/panels.h"
 #include "tools/artwork/style.h"
 

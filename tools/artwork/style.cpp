@@ -37,8 +37,8 @@ void walnut(Canvas& c, int x0, int y0, int x1, int y1, int seed) {
     const Colour dark = rgb(0x3b2114), light = rgb(0x7a4a2c);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const float wave = std::sin(float(x) * 1.7f + smoothNoise(float(x), float(y), 14.0f, seed) * 4.0f +
-                                        float(y) * 0.05f);
+            const float wave =
+                std::sin(float(x) * 1.7f + smoothNoise(float(x), float(y), 14.0f, seed) * 4.0f + float(y) * 0.05f);
             const float t = 0.45f + 0.3f * wave + 0.12f * noise(x, y, seed + 3);
             Colour wood = mix(dark, light, std::clamp(t, 0.0f, 1.0f));
             // Rounded edge: darker towards the sides.

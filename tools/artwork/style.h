@@ -26,7 +26,9 @@ struct Fonts {
     Font brand{dejaVu("DejaVuSerifCondensed-Bold.ttf"), 10.5f};
     Font plateBrand{dejaVu("DejaVuSerifCondensed-Bold.ttf"), 9.0f};
     Font plate{dejaVu("DejaVuSansCondensed.ttf"), 7.0f};
-    bool ok() const { return label.ok() && small.ok() && tiny.ok() && title.ok() && brand.ok() && plateBrand.ok() && plate.ok(); }
+    bool ok() const {
+        return label.ok() && small.ok() && tiny.ok() && title.ok() && brand.ok() && plateBrand.ok() && plate.ok();
+    }
 };
 
 // Deterministic noise in [-1, 1] at an integer point.

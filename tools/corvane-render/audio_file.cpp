@@ -1,12 +1,11 @@
 #include "tools/corvane-render/audio_file.h"
 
-#include <sndfile.h>
-#include <strings.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <sndfile.h>
+#include <strings.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace render {
 namespace {

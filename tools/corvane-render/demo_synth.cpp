@@ -116,8 +116,11 @@ StereoBuffer synthesiseDemo(int sampleRate) {
     Noise noise;
 
     // Bar 1: plucked strings in dotted eighths, the last beat left open for the echo.
-    const struct { double beat; int note; float pan; } plucks[] = {{0.0, 40, -0.4f}, {0.75, 47, 0.3f},
-                                                                   {1.5, 52, -0.2f}, {2.25, 55, 0.4f}};
+    const struct {
+        double beat;
+        int note;
+        float pan;
+    } plucks[] = {{0.0, 40, -0.4f}, {0.75, 47, 0.3f}, {1.5, 52, -0.2f}, {2.25, 55, 0.4f}};
     for (const auto& p : plucks) place(mix, pluck(sampleRate, p.note, 1.5, noise), p.beat, 0.8f, p.pan);
 
     // Bar 2: a drum loop, kick and snare in the middle, hats around them, ending on beat 4.

@@ -1,11 +1,10 @@
 // corvane-render: renders an audio file, or a built-in demo, through the
 // Corvane plug-in loaded through its VST 2 entry point as a host would.
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "default_plugin.h"
 #include "guikit/png_export.h"
@@ -101,9 +100,10 @@ int run(const RenderOptions& options) {
     const std::string output = options.output.empty() ? defaultOutputPath(options.input) : options.output;
     if (demo) {
         const auto program = static_cast<int>(session.host().dispatch(vst2::effGetProgram));
-        std::printf("No input file: rendering the built-in demo (%.0f s of plucked strings, drums and a melody, "
-                    "plus %.1f s of echo tail) through program %d \"%s\" to %s\n",
-                    kDemoSeconds, options.tailSeconds, program, session.programName(program).c_str(), output.c_str());
+        std::printf(
+            "No input file: rendering the built-in demo (%.0f s of plucked strings, drums and a melody, "
+            "plus %.1f s of echo tail) through program %d \"%s\" to %s\n",
+            kDemoSeconds, options.tailSeconds, program, session.programName(program).c_str(), output.c_str());
         std::fflush(stdout);
     }
     auto writer = AudioFileWriter::create(output, *outputFormatFor(output), sampleRate, error);

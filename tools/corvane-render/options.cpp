@@ -91,24 +91,33 @@ struct OptionSpec {
 
 const std::vector<OptionSpec>& optionSpecs() {
     static const std::vector<OptionSpec> specs = {
-        {"--program", "-p", [](RenderOptions& o, const std::string&, const std::string& v) {
+        {"--program",
+         "-p",
+         [](RenderOptions& o, const std::string&, const std::string& v) {
              o.program = v;
              return std::string();
-         }, {}},
+         },
+         {}},
         {"--param", "-s", parseParameter, {}},
         {"--tempo", "-t", parseTempo, {}},
         {"--rate", "-r", parseRate, {}},
         {"--block", "-b", parseBlock, {}},
         {"--tail", "", parseTail, {}},
-        {"--plugin", "", [](RenderOptions& o, const std::string&, const std::string& v) {
+        {"--plugin",
+         "",
+         [](RenderOptions& o, const std::string&, const std::string& v) {
              o.pluginPath = v;
              return std::string();
-         }, {}},
+         },
+         {}},
         {"--output", "-o", parseOutput, {}},
-        {"--editor-png", "", [](RenderOptions& o, const std::string&, const std::string& v) {
+        {"--editor-png",
+         "",
+         [](RenderOptions& o, const std::string&, const std::string& v) {
              o.editorPng = v;
              return std::string();
-         }, {}},
+         },
+         {}},
         {"--list", "-l", {}, [](RenderOptions& o) { o.list = true; }},
         {"--help", "-h", {}, [](RenderOptions& o) { o.help = true; }},
     };
@@ -186,8 +195,9 @@ std::string usageText() {
             "  -s, --param NAME=V     set a parameter to a normalised value 0..1 (repeatable,\n"
             "                         applied after the program), e.g. -s Fbck=0.6 -s Mix=0.4\n"
             "  -t, --tempo BPM        host tempo for the tempo clock (default 120)\n"
-            "  -r, --rate HZ          sample rate of the demo (default 44100; " << kMinSampleRate << " to "
-         << kMaxSampleRate << ")\n"
+            "  -r, --rate HZ          sample rate of the demo (default 44100; "
+         << kMinSampleRate << " to " << kMaxSampleRate
+         << ")\n"
             "  -b, --block FRAMES     processing block size (default 512)\n"
             "      --tail SECONDS     echo tail rendered after the input ends (default 2)\n"
             "      --plugin PATH      the plug-in module (default: the one built beside this tool)\n"

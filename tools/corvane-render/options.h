@@ -21,12 +21,12 @@ struct RenderOptions {
     std::string output;                  // empty: the default output name
     std::optional<std::string> program;  // number or name
     std::vector<ParameterSetting> parameters;
-    double tempo = 120.0;                // answered to the plug-in's time requests
-    std::optional<int> sampleRate;       // the demo's rate (an input file brings its own)
+    double tempo = 120.0;           // answered to the plug-in's time requests
+    std::optional<int> sampleRate;  // the demo's rate (an input file brings its own)
     int blockSize = 512;
     double tailSeconds = 2.0;
-    std::string pluginPath;              // empty: the plug-in built beside the tool
-    std::string editorPng;               // non-empty: write a picture of the editor, no audio
+    std::string pluginPath;  // empty: the plug-in built beside the tool
+    std::string editorPng;   // non-empty: write a picture of the editor, no audio
     bool list = false;
     bool help = false;
 };

@@ -52,9 +52,7 @@ int PluginSession::numPrograms() const { return host_.effect()->numPrograms; }
 
 int PluginSession::numParameters() const { return host_.effect()->numParams; }
 
-std::string PluginSession::programName(int program) {
-    return host_.text(vst2::effGetProgramNameIndexed, program);
-}
+std::string PluginSession::programName(int program) { return host_.text(vst2::effGetProgramNameIndexed, program); }
 
 std::string PluginSession::parameterName(int index) { return parameterNames_.at(static_cast<std::size_t>(index)); }
 
@@ -103,8 +101,7 @@ std::string PluginSession::describe() {
     const auto current = static_cast<int>(host_.dispatch(vst2::effGetProgram));
     char line[256];
     for (int p = 0; p < numPrograms(); ++p) {
-        std::snprintf(line, sizeof line, "  %2d  %s%s\n", p, programName(p).c_str(),
-                      p == current ? "  (current)" : "");
+        std::snprintf(line, sizeof line, "  %2d  %s%s\n", p, programName(p).c_str(), p == current ? "  (current)" : "");
         text += line;
     }
     text += "\nParameters (index, name, display, label, normalised value):\n";

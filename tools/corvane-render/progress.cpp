@@ -1,9 +1,8 @@
 #include "tools/corvane-render/progress.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace render {
 namespace {

@@ -21,9 +21,9 @@ struct RenderSettings {
 
 struct RenderResult {
     long long frames = 0;
-    float peak = 0.0f;          // largest absolute output sample
-    double wallSeconds = 0.0;   // time spent in the loop
-    std::string error;          // empty when the whole render was delivered
+    float peak = 0.0f;         // largest absolute output sample
+    double wallSeconds = 0.0;  // time spent in the loop
+    std::string error;         // empty when the whole render was delivered
 };
 
 // Receives every processed block; false stops the render (a write failed).

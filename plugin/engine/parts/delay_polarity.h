@@ -16,8 +16,8 @@ struct DelayPolarity {
         int flipped = 0;
         if (pending[0] || pending[1]) {
             for (int c = 0; c < 2; ++c) {
-                if (pending[c] && ((delayed[c] <= 0.0f && previous[c] >= 0.0f) ||
-                                   (delayed[c] >= 0.0f && previous[c] <= 0.0f))) {
+                if (pending[c] &&
+                    ((delayed[c] <= 0.0f && previous[c] >= 0.0f) || (delayed[c] >= 0.0f && previous[c] <= 0.0f))) {
                     polarity[c] = polarity[c + 2] = target;
                     pending[c] = false;
                     flipped |= 1 << c;

@@ -82,8 +82,8 @@ struct TapeTransport {
     Stereo readHead() const { return catmullRom(readHistory, readAccumulator); }
 
     int writePos = 0, readPos = 0, ringLength = 0;
-    Stereo writeHistory[4]{};  // p0 (oldest) .. p3
-    Stereo readHistory[4]{};   // q0 (oldest) .. q3
+    Stereo writeHistory[4]{};      // p0 (oldest) .. p3
+    Stereo readHistory[4]{};       // q0 (oldest) .. q3
     float writePhase = 0.0f;       // U
     float readAccumulator = 0.0f;  // V
     float tapeStep = 1.0f;         // k = 1/S of the previous sample

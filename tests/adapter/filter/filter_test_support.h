@@ -2,15 +2,15 @@
 // plug-in, wave media types, and a media sample over the test's own bytes.
 #pragma once
 #include <windows.h>
-#include <mmreg.h>
-#include <strmif.h>
 
+#include <mmreg.h>
 #include <string>
+#include <strmif.h>
 #include <vector>
 
 #include "adapter/filter/adapter_filter.h"
-#include "dshowbase/com_ptr.h"
 #include "adapter/registration/plugin_entry.h"
+#include "dshowbase/com_ptr.h"
 
 namespace filtertest {
 
@@ -28,81 +28,81 @@ std::string CorvanePath();
 // `pluginPath` (empty: no plug-in), held through its IBaseFilter. Making one
 // arms the test process's watchdog.
 class FilterUnderTest {
- public:
-  explicit FilterUnderTest(const std::string& pluginPath, int stereoOnly = 0, int fixedBlocks = 0);
-  ambrel::AdapterFilter* operator->() const { return filter; }
-  ambrel::AdapterFilter& operator*() const { return *filter; }
-  IBaseFilter* Base() const { return held.Get(); }
-  template <class Interface>
-  ComPtr<Interface> Query(REFIID iid) const {
-    ComPtr<Interface> result;
-    held->QueryInterface(iid, result.PutVoid());
-    return result;
-  }
-  // Fixes the stream format as a connection would (SetMediaType on the input).
-  void SetFormat(WORD tag, WORD channels, DWORD rate = 44100);
+public:
+    explicit FilterUnderTest(const std::string& pluginPath, int stereoOnly = 0, int fixedBlocks = 0);
+    ambrel::AdapterFilter* operator->() const { return filter; }
+    ambrel::AdapterFilter& operator*() const { return *filter; }
+    IBaseFilter* Base() const { return held.Get(); }
+    template <class Interface>
+    ComPtr<Interface> Query(REFIID iid) const {
+        ComPtr<Interface> result;
+        held->QueryInterface(iid, result.PutVoid());
+        return result;
+    }
+    // Fixes the stream format as a connection would (SetMediaType on the input).
+    void SetFormat(WORD tag, WORD channels, DWORD rate = 44100);
 
- private:
-  ambrel::PluginEntry entry{};
-  std::string path;
-  ambrel::AdapterFilter* filter;
-  ComPtr<IBaseFilter> held;
+private:
+    ambrel::PluginEntry entry{};
+    std::string path;
+    ambrel::AdapterFilter* filter;
+    ComPtr<IBaseFilter> held;
 };
 
 // A media sample over bytes of the test's own, with optional time stamps.
 class TestSample final : public IMediaSample {
- public:
-  explicit TestSample(std::vector<BYTE> bytes) : bytes(std::move(bytes)) {}
-  void SetTimes(REFERENCE_TIME start, REFERENCE_TIME stop) {
-    timeStart = start;
-    timeStop = stop;
-    hasTime = true;
-  }
-  std::vector<BYTE>& Bytes() { return bytes; }
-  // The length of the data in the buffer; all of its bytes unless set.
-  void SetDataLength(LONG length) { dataLength = length; }
+public:
+    explicit TestSample(std::vector<BYTE> bytes) : bytes(std::move(bytes)) {}
+    void SetTimes(REFERENCE_TIME start, REFERENCE_TIME stop) {
+        timeStart = start;
+        timeStop = stop;
+        hasTime = true;
+    }
+    std::vector<BYTE>& Bytes() { return bytes; }
+    // The length of the data in the buffer; all of its bytes unless set.
+    void SetDataLength(LONG length) { dataLength = length; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetPointer(BYTE** data) override;
-  LONG STDMETHODCALLTYPE GetSize() override { return static_cast<LONG>(bytes.size()); }
-  HRESULT STDMETHODCALLTYPE GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) override;
-  HRESULT STDMETHODCALLTYPE SetTime(REFERENCE_TIME*, REFERENCE_TIME*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE IsSyncPoint() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetSyncPoint(BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE IsPreroll() override { return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE SetPreroll(BOOL) override { return E_NOTIMPL; }
-  LONG STDMETHODCALLTYPE GetActualDataLength() override {
-    return dataLength >= 0 ? dataLength : static_cast<LONG>(bytes.size());
-  }
-  HRESULT STDMETHODCALLTYPE SetActualDataLength(LONG) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMediaType(AM_MEDIA_TYPE** type) override;
-  HRESULT STDMETHODCALLTYPE SetMediaType(AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE IsDiscontinuity() override { return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE SetDiscontinuity(BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMediaTime(LONGLONG*, LONGLONG*) override { return VFW_E_MEDIA_TIME_NOT_SET; }
-  HRESULT STDMETHODCALLTYPE SetMediaTime(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetPointer(BYTE** data) override;
+    LONG STDMETHODCALLTYPE GetSize() override { return static_cast<LONG>(bytes.size()); }
+    HRESULT STDMETHODCALLTYPE GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) override;
+    HRESULT STDMETHODCALLTYPE SetTime(REFERENCE_TIME*, REFERENCE_TIME*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE IsSyncPoint() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetSyncPoint(BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE IsPreroll() override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE SetPreroll(BOOL) override { return E_NOTIMPL; }
+    LONG STDMETHODCALLTYPE GetActualDataLength() override {
+        return dataLength >= 0 ? dataLength : static_cast<LONG>(bytes.size());
+    }
+    HRESULT STDMETHODCALLTYPE SetActualDataLength(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMediaType(AM_MEDIA_TYPE** type) override;
+    HRESULT STDMETHODCALLTYPE SetMediaType(AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE IsDiscontinuity() override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE SetDiscontinuity(BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMediaTime(LONGLONG*, LONGLONG*) override { return VFW_E_MEDIA_TIME_NOT_SET; }
+    HRESULT STDMETHODCALLTYPE SetMediaTime(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
 
- private:
-  std::vector<BYTE> bytes;
-  LONG dataLength = -1;
-  bool hasTime = false;
-  REFERENCE_TIME timeStart = 0;
-  REFERENCE_TIME timeStop = 0;
+private:
+    std::vector<BYTE> bytes;
+    LONG dataLength = -1;
+    bool hasTime = false;
+    REFERENCE_TIME timeStart = 0;
+    REFERENCE_TIME timeStop = 0;
 };
 
 // Typed views of sample bytes.
 template <class T>
 std::vector<BYTE> AsBytes(const std::vector<T>& values) {
-  const auto* first = reinterpret_cast<const BYTE*>(values.data());
-  return {first, first + values.size() * sizeof(T)};
+    const auto* first = reinterpret_cast<const BYTE*>(values.data());
+    return {first, first + values.size() * sizeof(T)};
 }
 template <class T>
 std::vector<T> FromBytes(const std::vector<BYTE>& bytes) {
-  std::vector<T> values(bytes.size() / sizeof(T));
-  if (!values.empty()) memcpy(values.data(), bytes.data(), values.size() * sizeof(T));
-  return values;
+    std::vector<T> values(bytes.size() / sizeof(T));
+    if (!values.empty()) memcpy(values.data(), bytes.data(), values.size() * sizeof(T));
+    return values;
 }
 
 }  // namespace filtertest

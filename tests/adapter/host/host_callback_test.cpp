@@ -1,8 +1,8 @@
 // The host callback's answers, and the capture gestures that parameter
 // changes reported by the plug-in become.
-#include <gtest/gtest.h>
-
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -66,7 +66,8 @@ TEST_F(HostCallbackTest, AnswersEveryOpcodeOfItsTable) {
     };
     for (const Answer& answer : answers) {
         char text[256] = "untouched";
-        EXPECT_EQ(plugin_.CallHost(answer.opcode, answer.index, 0, text), answer.expected) << "opcode " << answer.opcode;
+        EXPECT_EQ(plugin_.CallHost(answer.opcode, answer.index, 0, text), answer.expected)
+            << "opcode " << answer.opcode;
         EXPECT_STREQ(text, "untouched") << "opcode " << answer.opcode;
     }
     // Before Load has stored the host in the record (the entry point's own calls).
@@ -155,9 +156,9 @@ TEST_F(HostCallbackTest, EchoGuardIsPerThread) {
     while (!plugin_.Processing()) std::this_thread::yield();
 
     host_.SetParameter(1, 0.3f);  // its own echo is not passed on
-    Automate(2, 0.25f);            // a knob move in the editor is
+    Automate(2, 0.25f);           // a knob move in the editor is
     plugin_.HoldProcessing(false);
-    streaming.join();              // the plug-in now reports the streaming thread's change: not passed on
+    streaming.join();  // the plug-in now reports the streaming thread's change: not passed on
 
     EXPECT_EQ(filter_.captures, (std::vector<std::string>{"Begin(2)", "Changed(2,0.25)"}));
     EXPECT_EQ(host_.GetParameter(0), 0.9f);

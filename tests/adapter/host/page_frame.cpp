@@ -1,7 +1,7 @@
 #include "tests/adapter/host/page_frame.h"
 
-#include "dshowbase/com_ptr.h"
 #include "adapter/registration/plugin_entry.h"
+#include "dshowbase/com_ptr.h"
 
 namespace page_test {
 

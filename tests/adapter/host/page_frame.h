@@ -3,10 +3,10 @@
 // loaded DLL and attached to a filter of the same DLL.
 #pragma once
 #include <windows.h>
-#include <ocidl.h>
-#include <strmif.h>
 
+#include <ocidl.h>
 #include <string>
+#include <strmif.h>
 
 #include "tests/support/dshow/ambrel_library.h"
 

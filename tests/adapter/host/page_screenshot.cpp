@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
+#include "tests/adapter/host/page_frame.h"
 #include "tests/support/dshow/ambrel_library.h"
 #include "tests/support/dshow/test_process.h"
-#include "tests/adapter/host/page_frame.h"
 
 namespace {
 

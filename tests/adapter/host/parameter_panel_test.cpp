@@ -3,7 +3,7 @@
 // into this program): the slider drag with its jump limit and bounds, the
 // refresh on a program switch, painting, closing by WM_CLOSE; and the
 // property page without a plug-in and with a narrow entry.
-#include <gtest/gtest.h>
+#include "adapter/host/parameter_panel.h"
 
 #include <windows.h>
 
@@ -13,11 +13,12 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "adapter/filter/adapter_filter.h"
 #include "adapter/host/editor_frame.h"
 #include "adapter/host/editor_panel.h"
-#include "adapter/host/parameter_panel.h"
 #include "adapter/host/plugin_property_page.h"
-#include "adapter/filter/adapter_filter.h"
 #include "adapter/registration/module_state.h"
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -70,12 +71,10 @@ TEST_F(ParameterPanelTest, HorizontalDragMovesTheSelectedParameterWithinBounds) 
         int x;
         float value;
     } moves[] = {
-        {80, 0.28f},   // 50 pixels right: +0.25
-        {180, 0.28f},  // a single jump of 100 pixels moves nothing
-        {81, 0.0f},    // 99 pixels left, below 0: held at 0
-        {180, 0.495f},
-        {279, 0.99f},
-        {378, 1.0f},   // held at 1
+        {80, 0.28f},                               // 50 pixels right: +0.25
+        {180, 0.28f},                              // a single jump of 100 pixels moves nothing
+        {81, 0.0f},                                // 99 pixels left, below 0: held at 0
+        {180, 0.495f}, {279, 0.99f}, {378, 1.0f},  // held at 1
     };
     for (const auto& move : moves) {
         Mouse(WM_MOUSEMOVE, move.x, 25);
@@ -111,7 +110,7 @@ TEST_F(ParameterPanelTest, PaintsEachRowsSliderFillToItsValue) {
     const COLORREF empty = GetPixel(dc, 20 + 102, 20 + 14);
     ReleaseDC(frameWindow, dc);
     EXPECT_GT(GetRValue(filled), GetBValue(filled) + 60);  // amber fill
-    EXPECT_LT(GetRValue(empty), 80);                        // dark track
+    EXPECT_LT(GetRValue(empty), 80);                       // dark track
 }
 
 TEST_F(ParameterPanelTest, CloseMessageClosesTheEditorAndItsClasses) {

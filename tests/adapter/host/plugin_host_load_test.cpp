@@ -1,11 +1,11 @@
 // Loading and unloading: the calls a plug-in receives, the failure table with
 // its messages, the fault guard and the plug-in's short name.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <future>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -41,13 +41,16 @@ std::ostream& operator<<(std::ostream& out, const Dispatched& d) {
 std::vector<Dispatched> DispatchedCalls(const TestPlugin& plugin) {
     std::vector<Dispatched> calls;
     for (const auto& call : plugin.Calls())
-        if (call.kind == test_plugins::CallKind::dispatch) calls.push_back({call.opcode, call.index, call.value, call.opt});
+        if (call.kind == test_plugins::CallKind::dispatch)
+            calls.push_back({call.opcode, call.index, call.value, call.opt});
     return calls;
 }
 
 std::vector<Dispatched> ExpectedLoadSequence(int programs, bool identified) {
-    std::vector<Dispatched> calls = {{effOpen, 0, 0, 0.0f}, {effSetSampleRate, 0, 0, 44100.0f},
-                                     {effSetBlockSize, 0, 128, 0.0f}, {effIdentify, 0, 0, 0.0f}};
+    std::vector<Dispatched> calls = {{effOpen, 0, 0, 0.0f},
+                                     {effSetSampleRate, 0, 0, 44100.0f},
+                                     {effSetBlockSize, 0, 128, 0.0f},
+                                     {effIdentify, 0, 0, 0.0f}};
     if (identified) calls.insert(calls.end(), {{effSetProgram, 0, 0, 0.0f}, {effMainsChanged, 0, 1, 0.0f}});
     for (int i = 0; i < programs; ++i)
         calls.insert(calls.end(), {{effSetProgram, i, i, 0.0f}, {effGetProgramName, i, i, 0.0f}});
@@ -121,7 +124,7 @@ TEST(PluginHostUnload, LoadingAgainClosesTheFirstInstanceFirst) {
 
 struct FailureRow {
     const char* kind;
-    const char* text;     // null: no message
+    const char* text;  // null: no message
     const char* caption;
 };
 
@@ -189,8 +192,8 @@ TEST(PluginHostLoad, FaultInsideTheDispatcherEndsLoadSilentlyWhereItHappened) {
     host.Load(plugin.Path().c_str());
 
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(plugin.Opcodes(),
-              (std::vector<Int32>{effOpen, effSetSampleRate, effSetBlockSize, effIdentify, effSetProgram, effGetProgramName}));
+    EXPECT_EQ(plugin.Opcodes(), (std::vector<Int32>{effOpen, effSetSampleRate, effSetBlockSize, effIdentify,
+                                                    effSetProgram, effGetProgramName}));
     EXPECT_TRUE(host.IsLoaded());  // opened before the fault
     EXPECT_FALSE(host.IsOpen());
     EXPECT_EQ(host.GetNumParams(), 0);

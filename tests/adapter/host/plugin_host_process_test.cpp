@@ -1,11 +1,11 @@
 // Process in normal mode (in place, accumulating, re-preparing for longer
 // blocks) and in fixed-block mode (128-frame blocks, 128 frames late).
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -21,7 +21,9 @@ namespace {
 
 constexpr float kGain = 0.5f;
 
-float InputAt(int channel, int frame) { return (channel == 0 ? 1.0f : -1.0f) * static_cast<float>(frame + 1) / 1024.0f; }
+float InputAt(int channel, int frame) {
+    return (channel == 0 ? 1.0f : -1.0f) * static_cast<float>(frame + 1) / 1024.0f;
+}
 
 struct Stereo {
     explicit Stereo(int frames, float fill = 0.0f) : left(static_cast<std::size_t>(frames), fill), right(left) {}
@@ -217,9 +219,9 @@ TEST_F(ProcessTest, FixedBlockEventsTravelWithTheBlockThatCompletes) {
     Stereo block = InputBlock(50, 300);  // completes blocks at 78 and 206, 94 frames left over
     host_->Process(block.channels, block.channels, 300, events);
     EXPECT_EQ(plugin_->Opcodes(), (std::vector<Int32>{effProcessEvents, effProcessEvents}));
-    EXPECT_EQ(early.deltaFrames, 10);   // before 78: first block
-    EXPECT_EQ(middle.deltaFrames, 2);   // 130 mod 128: second block
-    EXPECT_EQ(late.deltaFrames, 127);   // after the last full block: its last frame
+    EXPECT_EQ(early.deltaFrames, 10);  // before 78: first block
+    EXPECT_EQ(middle.deltaFrames, 2);  // 130 mod 128: second block
+    EXPECT_EQ(late.deltaFrames, 127);  // after the last full block: its last frame
 }
 
 TEST_F(ProcessTest, NormalModePassesEventsBeforeProcessing) {
@@ -308,10 +310,9 @@ TEST_P(ProcessUnloadTest, RestOfTheRunningCallUsesTheRecordItRead) {
     EXPECT_EQ(plugin_->LiveInstances(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ProcessUnloadTest,
-    ::testing::Values(UnloadMidCall{"normal", false, effProcessEvents, 256, {256}},
-                      UnloadMidCall{"fixed_blocks", true, -1, 3 * 128, {128, 128, 128}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, ProcessUnloadTest,
+                         ::testing::Values(UnloadMidCall{"normal", false, effProcessEvents, 256, {256}},
+                                           UnloadMidCall{"fixed_blocks", true, -1, 3 * 128, {128, 128, 128}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

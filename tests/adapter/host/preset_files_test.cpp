@@ -1,11 +1,11 @@
 // Preset (.fxp) and bank (.fxb) files: the bytes written, round trips in
 // parameter and chunk form, files of other hosts, and refused files that
 // change nothing.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "adapter/host/file_extension.h"
 #include "tests/adapter/host/host_test_support.h"
@@ -239,9 +239,16 @@ TEST_F(FileTest, ChunkFormRoundTripsBitExactly) {
     EXPECT_EQ(BigEndianAt(preset, 56), static_cast<Int32>(programChunk));
     const std::size_t bankChunk = 4 + kPrograms * (24 + 4 * kParams);
     ASSERT_EQ(bank.size(), 60 + bankChunk);
-    EXPECT_EQ(Bytes(bank.begin(), bank.begin() + 60),
-              Fx().Code("CcnK").Int(static_cast<Int32>(52 + bankChunk)).Code("FxCh").Int(1).Int(kId).Int(1)
-                  .Int(kPrograms).Zeros(28).Int(static_cast<Int32>(bankChunk)).bytes);
+    EXPECT_EQ(Bytes(bank.begin(), bank.begin() + 60), Fx().Code("CcnK")
+                                                          .Int(static_cast<Int32>(52 + bankChunk))
+                                                          .Code("FxCh")
+                                                          .Int(1)
+                                                          .Int(kId)
+                                                          .Int(1)
+                                                          .Int(kPrograms)
+                                                          .Zeros(28)
+                                                          .Int(static_cast<Int32>(bankChunk))
+                                                          .bytes);
     const auto state = State(*host_);
 
     host_->Load(plugin_->Path().c_str());  // a fresh instance with factory programs
@@ -393,7 +400,8 @@ TEST_F(FileTest, ChunkSizesBeyondTheFileAreRefused) {
     Bytes preset = Save(*host_, &PluginHost::SavePreset);
     for (Int32 size : {-1, 0x7FFFFFFF, static_cast<Int32>(preset.size() - 59)}) {
         Bytes damaged = preset;
-        for (int i = 0; i < 4; ++i) damaged[56 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(size >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            damaged[56 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(size >> (24 - 8 * i));
         MessageRecorder messages;
         plugin_->ClearCalls();
         Load(*host_, damaged, &PluginHost::LoadPreset);

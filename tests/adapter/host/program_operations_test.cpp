@@ -1,8 +1,8 @@
 // Program, parameter and chunk operations: neutral answers while nothing is
 // open, the name cache, repaints and dirty marks.
-#include <gtest/gtest.h>
-
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "tests/adapter/host/host_test_support.h"
 #include "tests/support/test_plugins/test_plugin_control.h"

@@ -3,8 +3,6 @@
 // strip and Corvane's editor go, the three click zones with their menus and
 // the rename dialog, the file actions through the file dialogs, "BankPath",
 // and what Deactivate and release leave behind.
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdio>
@@ -13,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/adapter/host/modal_driver.h"
+#include "tests/adapter/host/page_frame.h"
 #include "tests/support/dshow/ambrel_library.h"
 #include "tests/support/dshow/message_box_catcher.h"
 #include "tests/support/dshow/test_process.h"
-#include "tests/adapter/host/modal_driver.h"
-#include "tests/adapter/host/page_frame.h"
 
 namespace {
 
@@ -174,9 +174,9 @@ TEST_F(PropertyPageTest, ClickZonesOpenThePresetMenuProgramMenuAndRename) {
     const struct {
         int x;
         Action action;
-    } clicks[] = {{310, none},        {311, presetMenu}, {331, presetMenu}, {332, none},
-                  {350, none},        {351, programMenu}, {514, programMenu}, {515, none},
-                  {534, none},        {535, rename},      {573, rename},      {574, none}};
+    } clicks[] = {{310, none}, {311, presetMenu},  {331, presetMenu},  {332, none},
+                  {350, none}, {351, programMenu}, {514, programMenu}, {515, none},
+                  {534, none}, {535, rename},      {573, rename},      {574, none}};
     for (const auto& click : clicks) {
         const std::size_t menus = driver.Menus().size();
         const std::size_t dialogs = driver.Dialogs().size();

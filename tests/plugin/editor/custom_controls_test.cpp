@@ -3,8 +3,8 @@
 // steps and the switch's modifier codes.
 #include <cmath>
 
-#include "tests/plugin/editor/editor_fixture.h"
 #include "plugin/engine/parameters.h"
+#include "tests/plugin/editor/editor_fixture.h"
 
 namespace corvane {
 
@@ -53,10 +53,10 @@ TEST_F(CustomControls, ShiftDuringTheDragChangesTheScaleWithoutAJump) {
     const CPoint c = centre(param::kInput);
     std::vector<MouseState> states{{c, kLButton}};
     auto move = [&](int dy, int buttons) { states.push_back({{c.x, states.back().where.y + dy}, buttons}); };
-    for (int i = 0; i < 10; ++i) move(-1, kLButton);        // +0.001 each
-    move(0, kLButton | kShift);                             // fine: 1/5000
+    for (int i = 0; i < 10; ++i) move(-1, kLButton);  // +0.001 each
+    move(0, kLButton | kShift);                       // fine: 1/5000
     for (int i = 0; i < 4; ++i) move(-1, kLButton | kShift);
-    move(0, kLButton);                                      // back to 1/1000
+    move(0, kLButton);  // back to 1/1000
     move(-1, kLButton);
     states.push_back({states.back().where, 0});
     gesture(states);
@@ -122,7 +122,9 @@ TEST_F(CustomControls, AltSwapsTheKnobModeTheHostChose) {
         int knobMode;
         bool alt;
         bool linear;
-    } cases[] = {{kLinearMode, false, true}, {kLinearMode, true, false}, {kCircularMode, false, false},
+    } cases[] = {{kLinearMode, false, true},
+                 {kLinearMode, true, false},
+                 {kCircularMode, false, false},
                  {kCircularMode, true, true}};
     for (const auto& c : cases) {
         effect->dispatcher(vst2::effSetEditKnobMode, 0, c.knobMode, nullptr, 0.0f);

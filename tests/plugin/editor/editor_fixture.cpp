@@ -58,7 +58,8 @@ std::vector<Automation> EditorTest::automated() const {
 }
 
 std::size_t EditorTest::count(int opcode) const {
-    return std::size_t(std::count_if(calls.begin(), calls.end(), [opcode](const HostCall& c) { return c.opcode == opcode; }));
+    return std::size_t(
+        std::count_if(calls.begin(), calls.end(), [opcode](const HostCall& c) { return c.opcode == opcode; }));
 }
 
 int EditorTest::frameOf(int tag) const { return static_cast<guikit::CFramedControl*>(control(tag))->frameIndex(); }

@@ -4,12 +4,12 @@
 // panel's controls.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "guikit/headless_host.h"
 #include "plugin/editor/corvane_editor.h"
@@ -61,8 +61,8 @@ protected:
 
 private:
     vst2::VstTimeInfo timeInfo_{};
-    static vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
-                                             void*, float opt);
+    static vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index,
+                                             vst2::IntPtr value, void*, float opt);
 };
 
 }  // namespace corvane

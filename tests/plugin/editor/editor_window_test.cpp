@@ -4,13 +4,13 @@
 // headless render of the same state; then closed and opened again.
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "hostkit/host.h"
-#include "plugin/shell/editor_snapshot.h"
 #include "plugin/engine/parameters.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
 namespace corvane {

@@ -2,8 +2,6 @@
 // opened by a host through effEditGetRect/effEditOpen in its top-level
 // window, read back from the server and compared with the headless render of
 // the same state, and driven by real pointer and key input (XTEST).
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -11,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "guikit/bitmap_controls.h"
 #include "hostkit/host.h"
-#include "plugin/shell/editor_snapshot.h"
 #include "plugin/editor/panel_layout.h"
 #include "plugin/engine/parameters.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "tests/support/corvane/corvane_fixture.h"
 #include "tests/support/x11/test_window.h"
 

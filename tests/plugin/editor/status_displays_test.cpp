@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "tests/plugin/editor/editor_fixture.h"
-#include "plugin/engine/parameters.h"
 #include "plugin/editor/tick_count.h"
+#include "plugin/engine/parameters.h"
+#include "tests/plugin/editor/editor_fixture.h"
 
 namespace corvane {
 
@@ -245,8 +245,14 @@ TEST_F(StatusDisplays, MeterMapsLevelLogarithmicallyOverTwentyOneFrames) {
         float level;
         float value;
         int frame;
-    } cases[] = {{0.0f, 0.0f, 0},          {1.0f, 1.0f, 20},  {4.0f, 1.0f, 20},     {std::exp(-1.5f), 0.5f, 10},
-                 {std::exp(-3.0f), 0.0f, 0}, {1e-9f, 0.0f, 0}, {-0.5f, 0.0f, 0},    {std::nanf(""), 0.0f, 0}};
+    } cases[] = {{0.0f, 0.0f, 0},
+                 {1.0f, 1.0f, 20},
+                 {4.0f, 1.0f, 20},
+                 {std::exp(-1.5f), 0.5f, 10},
+                 {std::exp(-3.0f), 0.0f, 0},
+                 {1e-9f, 0.0f, 0},
+                 {-0.5f, 0.0f, 0},
+                 {std::nanf(""), 0.0f, 0}};
     for (const auto& c : cases) {
         editor->setMeterLevel(c.level);
         EXPECT_NEAR(control(kTagMeter)->getValue(), c.value, 1e-6) << c.level;

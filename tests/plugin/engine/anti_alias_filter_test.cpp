@@ -1,11 +1,11 @@
 // Magnitude response of the input anti-alias filter (two identical
 // Butterworth sections from the bilinear transform) at the cutoffs and rates
 // the engine designs it for, measured by running sines through it.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "plugin/engine/parts/input_filter.h"
 
@@ -44,9 +44,12 @@ TEST(AntiAliasFilterTest, PassbandCutoffAndStopband) {
     struct Case {
         float rate, cutoff;
     } cases[] = {
-        {44100.0f, 14000.0f}, {44100.0f, 6000.0f},                                 // Dlyx2 off and on
-        {96000.0f, 14000.0f}, {96000.0f, 6000.0f},                                 //
-        {22050.0f, 22050.0f * 14.0f / 44.1f}, {22050.0f, 22050.0f * 6.0f / 44.1f},  // scaled at low rates
+        {44100.0f, 14000.0f},
+        {44100.0f, 6000.0f},  // Dlyx2 off and on
+        {96000.0f, 14000.0f},
+        {96000.0f, 6000.0f},  //
+        {22050.0f, 22050.0f * 14.0f / 44.1f},
+        {22050.0f, 22050.0f * 6.0f / 44.1f},  // scaled at low rates
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, cutoff " << c.cutoff);

@@ -1,11 +1,12 @@
 // The Catmull-Rom interpolator of both tape heads: it passes through its
 // knots and follows straight lines between them.
-#include <gtest/gtest.h>
+#include "plugin/engine/catmull_rom.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "plugin/engine/catmull_rom.h"
+#include <gtest/gtest.h>
+
 #include "plugin/engine/stereo.h"
 
 namespace corvane {

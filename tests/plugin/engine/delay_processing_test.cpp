@@ -41,8 +41,8 @@ TEST_F(DelayProcessingTest, ImpulseLandsAfterTheDelayPlusThreeSamples) {
         float rate;
         int delayMs;
         int expectedOffset;
-    } cases[] = {{44100.0f, 1000, 44100 + 3}, {44100.0f, 10, 441 + 3}, {96000.0f, 100, 9600 + 3},
-                 {48000.0f, 250, 12000 + 3}};
+    } cases[] = {
+        {44100.0f, 1000, 44100 + 3}, {44100.0f, 10, 441 + 3}, {96000.0f, 100, 9600 + 3}, {48000.0f, 250, 12000 + 3}};
     for (const Case& c : cases) {
         resume(c.rate);
         plainEcho(c.delayMs);

@@ -3,8 +3,6 @@
 // on (bench/exact_float_math_check covers every float; this is a sample).
 #include "plugin/engine/exact_float_math.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -12,6 +10,8 @@
 #include <limits>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "plugin/engine/denormal_guard.h"
 
@@ -34,9 +34,25 @@ constexpr float kMax = std::numeric_limits<float>::max();
 // Edge values: special values, the ends of both domains and of the
 // subnormal range, and the knots of the approximations' tables.
 std::vector<float> powerEdges() {
-    std::vector<float> v = {0.0f, -0.0f, kMinSubnormal, std::nextafter(kMinNormal, 0.0f), kMinNormal, 1.0f,
-                            std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f), 0.5f, 2.0f, 1.0e-30f, 1.0e30f,
-                            kMax, kInf, kNaN, -kNaN, -1.0f, -kMinSubnormal, -kInf};
+    std::vector<float> v = {0.0f,
+                            -0.0f,
+                            kMinSubnormal,
+                            std::nextafter(kMinNormal, 0.0f),
+                            kMinNormal,
+                            1.0f,
+                            std::nextafter(1.0f, 0.0f),
+                            std::nextafter(1.0f, 2.0f),
+                            0.5f,
+                            2.0f,
+                            1.0e-30f,
+                            1.0e30f,
+                            kMax,
+                            kInf,
+                            kNaN,
+                            -kNaN,
+                            -1.0f,
+                            -kMinSubnormal,
+                            -kInf};
     for (int i = 0; i <= 128; ++i) {
         const float knot = 1.0f + static_cast<float>(i) / 256.0f;
         for (float x : {knot, std::nextafter(knot, 0.0f), std::nextafter(knot, 2.0f)}) v.push_back(x);
@@ -45,9 +61,21 @@ std::vector<float> powerEdges() {
 }
 
 std::vector<float> sineEdges() {
-    std::vector<float> v = {0.0f, kMinSubnormal, kMinNormal, 1.0e-20f, 3.0e-4f, kPi, std::nextafter(kPi, 0.0f),
-                            1.5707963f, std::nextafter(1.5707963f, 0.0f), std::nextafter(1.5707963f, 2.0f),
-                            std::nextafter(kPi, 4.0f), 4.0f, 1.0e30f, kInf, kNaN};
+    std::vector<float> v = {0.0f,
+                            kMinSubnormal,
+                            kMinNormal,
+                            1.0e-20f,
+                            3.0e-4f,
+                            kPi,
+                            std::nextafter(kPi, 0.0f),
+                            1.5707963f,
+                            std::nextafter(1.5707963f, 0.0f),
+                            std::nextafter(1.5707963f, 2.0f),
+                            std::nextafter(kPi, 4.0f),
+                            4.0f,
+                            1.0e30f,
+                            kInf,
+                            kNaN};
     for (int j = 0; j <= 102; ++j) {
         const float knot = (static_cast<float>(j) + 0.5f) / 64.0f;
         for (float x : {knot, std::nextafter(knot, 0.0f), std::nextafter(knot, 2.0f)}) v.push_back(x);
@@ -113,8 +141,7 @@ TEST(ExactFloatMath, ApproximationsStayWithinTheirBound) {
     const Bound bounds[] = {
         {"power", efm::detail::powerApproximation, [](double x) { return std::pow(x, efm::kPowerExponent); },
          sample(1, 0x7F7FFFFFu, false)},
-        {"sine", efm::detail::sineApproximation, [](double x) { return std::sin(x); },
-         sample(0, bitsOf(kPi), true)},
+        {"sine", efm::detail::sineApproximation, [](double x) { return std::sin(x); }, sample(0, bitsOf(kPi), true)},
     };
     for (const Bound& b : bounds) {
         double worst = 0.0;

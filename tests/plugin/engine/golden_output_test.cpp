@@ -97,9 +97,9 @@ void automationScene(hostkit::Host& host, const Block& b, int program) {
         for (int index : {kDlyInv, kFbInv, kHiCut, kDlyx2}) host.setParameter(index, toggled(host, index));
     }
     if (b.at(0.35)) {
-        sendControlChange(host, 104, 90);   // Mix
-        sendControlChange(host, 106, 70);   // DlyTime fine adjust
-        sendControlChange(host, 115, 40);   // Rate
+        sendControlChange(host, 104, 90);  // Mix
+        sendControlChange(host, 106, 70);  // DlyTime fine adjust
+        sendControlChange(host, 115, 40);  // Rate
     }
     if (b.at(0.5)) host.dispatch(vst2::effSetProgram, 0, (program + 7) % kPrograms);
 }

@@ -1,9 +1,9 @@
 // Loop freeze: capture one delay length, repeat it without end, hand the
 // tape back.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "tests/plugin/engine/recording_engine_host.h"
 
@@ -60,7 +60,7 @@ TEST(LoopFreezeTest, DelayTimeIsFrozenAndOutputScalesTheLoop) {
     EXPECT_EQ(t.engine.getParameter(param::kDlyTime), stored);
     EXPECT_EQ(t.engine.delayMs(), 300);
     t.engine.setParameter(param::kOutput, 0.25f);  // 0.25 of the gain
-    t.noise(13230, 3);                       // the ramp completes
+    t.noise(13230, 3);                             // the ramp completes
     std::vector<float> after = t.noise(13230, 4);
     const int phase = (13230 * 4) % 13230;  // the same loop position as `before` at 13230 * 2
     for (int i = 16; i < 13230; ++i)

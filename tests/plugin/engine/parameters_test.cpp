@@ -2,10 +2,10 @@
 // choices and the bounds of the display formatters.
 #include "plugin/engine/parameters.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace corvane {
 
@@ -21,7 +21,7 @@ TEST(ParametersTest, DelayTimeScaleIsTheCentreOfEachMillisecond) {
     }
     // The edges of a step: its lower edge belongs to it, the upper to the next.
     EXPECT_EQ(delayTimeMs(500.0f / 3201.0f), 499);  // the float lies just below 500/3201
-    EXPECT_EQ(delayTimeMs(0.15625f), 500);           // 500.15625 ms
+    EXPECT_EQ(delayTimeMs(0.15625f), 500);          // 500.15625 ms
 }
 
 TEST(ParametersTest, IndexChoicesRoundTripAndStayInRange) {
@@ -37,9 +37,23 @@ TEST(ParametersTest, IndexChoicesRoundTripAndStayInRange) {
 }
 
 TEST(ParametersTest, EveryDisplayTextFitsItsBuffer) {
-    const float values[] = {0.0f, 1e-30f, 0.004f, 0.25f, 0.324497f, 0.5f, 0.75f, 0.99f, 1.0f, 96.0f, 3200.0f,
-                            -1.0f, -1e30f, 1e30f, std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
+    const float values[] = {0.0f,
+                            1e-30f,
+                            0.004f,
+                            0.25f,
+                            0.324497f,
+                            0.5f,
+                            0.75f,
+                            0.99f,
+                            1.0f,
+                            96.0f,
+                            3200.0f,
+                            -1.0f,
+                            -1e30f,
+                            1e30f,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min()};
     for (const ParameterSpec& param : kParameters) {
         for (float v : values) {
             struct {

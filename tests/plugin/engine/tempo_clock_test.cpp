@@ -25,7 +25,7 @@ TEST(TempoClockTest, DelayIsAFractionOfAWholeNote) {
         int num, den, expectedMs;
         bool clamped;
     } cases[] = {{0.3f, 0, 3, 500, false}, {0.3f, 1, 5, 750, false}, {0.1f, 4, 0, 3200, true},
-                 {0.3f, 1, 9, 187, false}, {0.3f, 0, 9, 62, false}, {0.3f, 0, 8, 83, false}};
+                 {0.3f, 1, 9, 187, false}, {0.3f, 0, 9, 62, false},  {0.3f, 0, 8, 83, false}};
     for (const Case& c : cases) {
         ClockEngine t;
         t.engine.setTempoFromEditor(c.editorTempo);
@@ -75,8 +75,8 @@ TEST(TempoClockTest, SteppersInDelayMode) {
         int startMs, step;
         bool increase;
         int expectedMs;
-    } cases[] = {{3199, 10, true, 3200}, {500, 1, true, 501}, {500, 100, false, 400}, {5, 10, false, 0},
-                 {0, 1, false, 0}};
+    } cases[] = {
+        {3199, 10, true, 3200}, {500, 1, true, 501}, {500, 100, false, 400}, {5, 10, false, 0}, {0, 1, false, 0}};
     for (const Case& c : cases) {
         EngineUnderTest t;
         t.engine.setParameter(param::kDlyClk, 0.0f);

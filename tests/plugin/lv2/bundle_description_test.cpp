@@ -2,15 +2,15 @@
 // through lilv: stable symbols, toggles, enumerations labelled as the VST 2
 // build displays them, ranges, defaults (program 0) and units, the optional
 // atom port, the presets' names.
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/port-props/port-props.h>
 #include <lv2/units/units.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
 
 #include "plugin/engine/factory_programs.h"
 #include "plugin/lv2/port_layout.h"
@@ -50,12 +50,34 @@ protected:
 
 TEST_F(BundleDescription, PortSymbolsAreTheOnesSavedSessionsReferTo) {
     // Changing any of these breaks every saved session and preset.
-    const std::vector<std::string> expected = {
-        "in_l",          "in_r",         "out_l",        "out_r",          "input",       "output",
-        "mix",           "delay_time",   "double_speed", "delay_invert",   "feedback",    "hi_cut",
-        "feedback_invert", "manual_speed", "depth",      "waveform",       "rate",        "repeat_infinite",
-        "power",         "clock_mode",   "numerator",    "denominator",    "events",      "level",
-        "oscillator",    "clock_pulse",  "delay_readout", "tempo"};
+    const std::vector<std::string> expected = {"in_l",
+                                               "in_r",
+                                               "out_l",
+                                               "out_r",
+                                               "input",
+                                               "output",
+                                               "mix",
+                                               "delay_time",
+                                               "double_speed",
+                                               "delay_invert",
+                                               "feedback",
+                                               "hi_cut",
+                                               "feedback_invert",
+                                               "manual_speed",
+                                               "depth",
+                                               "waveform",
+                                               "rate",
+                                               "repeat_infinite",
+                                               "power",
+                                               "clock_mode",
+                                               "numerator",
+                                               "denominator",
+                                               "events",
+                                               "level",
+                                               "oscillator",
+                                               "clock_pulse",
+                                               "delay_readout",
+                                               "tempo"};
     ASSERT_EQ(lilv_plugin_get_num_ports(plugin), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(lilv_node_as_string(lilv_port_get_symbol(plugin, port(static_cast<int>(i)))), expected[i]);
@@ -107,7 +129,7 @@ TEST_F(BundleDescription, DelayTimeRangeCoversTheTapeAndEveryStepMapsBack) {
 TEST(DelayTimePort, NormalisedValuesMapToTheMillisecondTheEngineSelects) {
     const struct {
         float normalised, ms;
-    } cases[] = {{-1.0f, 0.0f},   {0.0f, 0.0f},    {kDlyTimeMin / 2, 0.0f},       {delayTimeValue(1234), 1234.0f},
+    } cases[] = {{-1.0f, 0.0f},   {0.0f, 0.0f},    {kDlyTimeMin / 2, 0.0f}, {delayTimeValue(1234), 1234.0f},
                  {1.0f, 3200.0f}, {2.0f, 3200.0f}, {1e30f, 3200.0f}};
     for (const auto& c : cases) EXPECT_EQ(portFromNormalised(param::kDlyTime, c.normalised), c.ms) << c.normalised;
     EXPECT_TRUE(std::isnan(portFromNormalised(param::kDlyTime, std::nanf(""))));
@@ -119,7 +141,7 @@ TEST_F(BundleDescription, RatioEnumerationsAreLabelledAsTheVst2BuildShowsThem) {
         LilvScalePoints* points = lilv_port_get_scale_points(plugin, port(parameterPort(p)));
         ASSERT_NE(points, nullptr);
         EXPECT_EQ(lilv_scale_points_size(points), p == param::kNum ? 5u : 13u);
-        LILV_FOREACH (scale_points, i, points) {
+        LILV_FOREACH(scale_points, i, points) {
             const LilvScalePoint* point = lilv_scale_points_get(points, i);
             const float value = lilv_node_as_float(lilv_scale_point_get_value(point));
             EXPECT_EQ(lilv_node_as_string(lilv_scale_point_get_label(point)),

@@ -65,16 +65,16 @@ TEST_F(Lv2VersusVst2, MidiControllersIncludingFineModeActAsInTheVst2Build) {
         int block;
         std::uint8_t status, controller, value;
     } events[] = {
-        {1, 0xB0, 104, 100},  // Mix
-        {2, 0xB3, 105, 40},   // DlyTime on another channel
-        {3, 0xB0, 106, 64},   // fine adjust around the last delay time
+        {1, 0xB0, 104, 100},                       // Mix
+        {2, 0xB3, 105, 40},                        // DlyTime on another channel
+        {3, 0xB0, 106, 64},                        // fine adjust around the last delay time
         {4, 0xB0, 106, 127},  {5, 0xB0, 105, 90},  // no longer the fine base
-        {6, 0xB0, 108, 127},  // Fbck
-        {7, 0xB0, 111, 64},   // Waveform
-        {8, 0xB0, 110, 64},   // a switch at a value between: ignored
-        {9, 0xB0, 118, 127},  // clock mode
-        {10, 0x90, 104, 1},   // not a control change
-        {11, 0xF2, 104, 1},   // a system message
+        {6, 0xB0, 108, 127},                       // Fbck
+        {7, 0xB0, 111, 64},                        // Waveform
+        {8, 0xB0, 110, 64},                        // a switch at a value between: ignored
+        {9, 0xB0, 118, 127},                       // clock mode
+        {10, 0x90, 104, 1},                        // not a control change
+        {11, 0xF2, 104, 1},                        // a system message
         {12, 0xB0, 102, 127},
     };
     create();

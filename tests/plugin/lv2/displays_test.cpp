@@ -1,12 +1,12 @@
 // The editor's displays on Corvane.lv2's output ports, for user interfaces
 // kept apart from the instance: delay readout, tempo, level, clock pulse and
 // oscillator, as they stand after each run.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "plugin/lv2/port_layout.h"
 #include "tests/support/lv2/lv2_host.h"

@@ -2,18 +2,17 @@
 // port values as a host feeds them, it draws what the VST 2 editor draws
 // after the same audio, and it sends the editor's changes back as port values
 // without echoing the host's own.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+
 #include "guikit/headless_host.h"
 #include "plugin/editor/corvane_editor.h"
-#include "plugin/shell/editor_snapshot.h"
 #include "plugin/lv2/corvane_lv2_ui.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "tests/plugin/lv2/lv2_twin.h"
-
-#include <lv2/atom/atom.h>
 
 namespace corvane::lv2 {
 

@@ -2,18 +2,18 @@
 // with the host's X11 window as its parent on the test's own X server, fed
 // port values, idled through its idle interface; the panel's window shows the
 // VST 2 editor's picture of the same state.
+#include <cstring>
 #include <dlfcn.h>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "plugin/shell/editor_snapshot.h"
 #include "plugin/lv2/port_layout.h"
 #include "plugin/shell/corvane_effect.h"
+#include "plugin/shell/editor_snapshot.h"
 #include "tests/support/lv2/lv2_host.h"
 #include "tests/support/x11/test_window.h"
 

@@ -1,15 +1,16 @@
 // The atom port's reader against broken sequences: sizes that run past the
 // sequence or the object, and events of unknown types, are passed over
 // without reading outside the buffer.
+#include "plugin/lv2/event_reader.h"
+
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
 #include <lv2/midi/midi.h>
 #include <lv2/time/time.h>
 
-#include <cstring>
-#include <vector>
-
-#include "plugin/lv2/event_reader.h"
 #include "tests/support/lv2/lv2_host.h"
 
 namespace corvane::lv2 {

@@ -4,12 +4,12 @@
 // plug-in passes them on), the same MIDI, tempo, song position and blocks.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"

@@ -1,13 +1,13 @@
 // Corvane.lv2's run allocates nothing: a counting operator new around runs at
 // several rates and block sizes, with port changes, MIDI, time positions, the
 // loop freeze and empty runs between them.
-#include <gtest/gtest.h>
-
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "plugin/lv2/port_layout.h"
-#include "tests/support/lv2/lv2_host.h"
 #include "tests/support/allocation_counter/allocation_counter.h"
+#include "tests/support/lv2/lv2_host.h"
 
 namespace corvane::lv2 {
 

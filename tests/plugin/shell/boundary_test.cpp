@@ -127,10 +127,9 @@ TEST_F(BoundaryTest, EditorAnswersItsRectangle) {
 }
 
 TEST_F(BoundaryTest, NullPointersAreSafe) {
-    for (Int32 opcode : {effSetProgramName, effGetProgramName, effGetParamLabel, effGetParamDisplay,
-                         effGetParamName, effGetProgramNameIndexed, effGetEffectName, effGetVendorString,
-                         effGetProductString, effGetParameterProperties, effProcessEvents, effCanDo,
-                         effEditGetRect})
+    for (Int32 opcode : {effSetProgramName, effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName,
+                         effGetProgramNameIndexed, effGetEffectName, effGetVendorString, effGetProductString,
+                         effGetParameterProperties, effProcessEvents, effCanDo, effEditGetRect})
         host.dispatch(opcode, 0, 0, nullptr);
     SUCCEED();
 }

@@ -19,8 +19,7 @@ protected:
         std::vector<char> list(sizeof(VstEvents) + storage.size() * sizeof(VstEvent*));
         auto* header = reinterpret_cast<VstEvents*>(list.data());
         header->numEvents = static_cast<Int32>(storage.size());
-        for (std::size_t i = 0; i < storage.size(); ++i)
-            header->events[i] = reinterpret_cast<VstEvent*>(&storage[i]);
+        for (std::size_t i = 0; i < storage.size(); ++i) header->events[i] = reinterpret_cast<VstEvent*>(&storage[i]);
         host.clearCalls();
         return host.dispatch(effProcessEvents, 0, 0, header);
     }
@@ -39,9 +38,8 @@ TEST_F(MidiTest, ControllersDriveParametersAndTellTheHost) {
     struct Case {
         int controller, value, index;
         float expected;
-    } cases[] = {{102, 127, 0, 1.0f}, {103, 0, 1, 0.0f},   {104, 64, 2, 64 / 127.0f},
-                 {107, 127, 4, 1.0f}, {110, 127, 7, 1.0f}, {115, 64, 12, 64 / 127.0f},
-                 {117, 0, 14, 0.0f},  {118, 127, 15, 1.0f}};
+    } cases[] = {{102, 127, 0, 1.0f}, {103, 0, 1, 0.0f},          {104, 64, 2, 64 / 127.0f}, {107, 127, 4, 1.0f},
+                 {110, 127, 7, 1.0f}, {115, 64, 12, 64 / 127.0f}, {117, 0, 14, 0.0f},        {118, 127, 15, 1.0f}};
     for (const Case& c : cases) {
         EXPECT_EQ(send({cc(0xB3, c.controller, c.value)}), 1);
         EXPECT_EQ(host.getParameter(c.index), c.expected) << "cc " << c.controller;

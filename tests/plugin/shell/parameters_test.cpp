@@ -1,9 +1,10 @@
 // Parameter names, labels, display texts, properties and read-back through
 // the VST 2 boundary.
+#include "plugin/engine/parameters.h"
+
 #include <cmath>
 #include <limits>
 
-#include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
 
 namespace corvane {
@@ -15,8 +16,8 @@ namespace {
 using ParameterTest = CorvaneFixture;
 
 TEST_F(ParameterTest, NamesAndLabels) {
-    const char* names[] = {"Input", "Output", "Mix",      "DlyTime", "Dlyx2", "DlyInv", "Fbck",     "HiCut", "FbInv",
-                           "ManVCO", "Depth", "Waveform", "Rate",    "RptInf", "Power", "Dly<>Clk", "Num",   "Den"};
+    const char* names[] = {"Input",  "Output", "Mix",      "DlyTime", "Dlyx2",  "DlyInv", "Fbck",     "HiCut", "FbInv",
+                           "ManVCO", "Depth",  "Waveform", "Rate",    "RptInf", "Power",  "Dly<>Clk", "Num",   "Den"};
     // "-" marks a parameter without a label: the host's text stays.
     const char* labels[] = {"dB", "dB", "%", "ms", "-", "-", "dB", "-", "-",
                             "X",  "%",  "",  "Hz", "-", "-", "-",  "-", "-"};
@@ -44,20 +45,48 @@ struct DisplayCase {
 };
 
 const DisplayCase kDisplayCases[] = {
-    {0, 0.5f, "0.000000"},          {0, 1.0f, "12.04119"},         {0, 0.0f, "  -oo   "},
-    {1, 0.25f, "-12.0411"},         {2, 1.0f, "wet"},              {2, 0.0f, "dry"},
-    {2, 0.324497f, "dry:67 - 33:wet"}, {2, 0.5f, "dry:50 - 50:wet"}, {3, 0.0f, "0"},
-    {3, 1.0f, "3200"},              {3, 0.15625f, "500"},          {4, 1.0f, "on"},
-    {4, 0.0f, "off"},               {5, 1.0f, "on"},               {6, 0.0f, "  -oo   "},
-    {6, 0.5f, "-6.02059"},          {6, 1.0f, "0.000000"},         {7, 1.0f, "on"},
-    {7, 0.0f, "off"},               {8, 1.0f, "on"},               {9, 1.0f, "1.500000"},
-    {9, 0.0f, "0.500000"},          {10, 0.811078f, "81"},         {10, 1.0f, "100"},
-    {11, 0.0f, "sin"},              {11, 0.25f, "sin:50 - 50:env"}, {11, 0.5f, "env"},
-    {11, 0.75f, "env:50 <> 50:sqr"}, {11, 1.0f, "sqr"},           {12, 0.0f, "0.100000"},
-    {12, 0.5f, "1.000000"},         {12, 1.0f, "10.00000"},        {13, 1.0f, "on"},
-    {14, 0.0f, "off"},              {15, 1.0f, "clk"},             {15, 0.0f, "dly"},
-    {16, 0.9f, "9"},                {16, 0.0f, "1"},               {16, 0.4f, "5"},
-    {17, 0.04f, "1"},               {17, 1.0f, "96"},              {17, 0.75f, "32"},
+    {0, 0.5f, "0.000000"},
+    {0, 1.0f, "12.04119"},
+    {0, 0.0f, "  -oo   "},
+    {1, 0.25f, "-12.0411"},
+    {2, 1.0f, "wet"},
+    {2, 0.0f, "dry"},
+    {2, 0.324497f, "dry:67 - 33:wet"},
+    {2, 0.5f, "dry:50 - 50:wet"},
+    {3, 0.0f, "0"},
+    {3, 1.0f, "3200"},
+    {3, 0.15625f, "500"},
+    {4, 1.0f, "on"},
+    {4, 0.0f, "off"},
+    {5, 1.0f, "on"},
+    {6, 0.0f, "  -oo   "},
+    {6, 0.5f, "-6.02059"},
+    {6, 1.0f, "0.000000"},
+    {7, 1.0f, "on"},
+    {7, 0.0f, "off"},
+    {8, 1.0f, "on"},
+    {9, 1.0f, "1.500000"},
+    {9, 0.0f, "0.500000"},
+    {10, 0.811078f, "81"},
+    {10, 1.0f, "100"},
+    {11, 0.0f, "sin"},
+    {11, 0.25f, "sin:50 - 50:env"},
+    {11, 0.5f, "env"},
+    {11, 0.75f, "env:50 <> 50:sqr"},
+    {11, 1.0f, "sqr"},
+    {12, 0.0f, "0.100000"},
+    {12, 0.5f, "1.000000"},
+    {12, 1.0f, "10.00000"},
+    {13, 1.0f, "on"},
+    {14, 0.0f, "off"},
+    {15, 1.0f, "clk"},
+    {15, 0.0f, "dly"},
+    {16, 0.9f, "9"},
+    {16, 0.0f, "1"},
+    {16, 0.4f, "5"},
+    {17, 0.04f, "1"},
+    {17, 1.0f, "96"},
+    {17, 0.75f, "32"},
 };
 
 TEST_F(ParameterTest, DisplayTexts) {

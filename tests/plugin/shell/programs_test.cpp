@@ -21,10 +21,10 @@ TEST_F(ProgramTest, FreshInstanceIsProgramZero) {
 }
 
 TEST_F(ProgramTest, FactoryTableAt120Bpm) {
-    const char* names[16] = {"wiper",          "8th fast tape", "didgee",        "dotted 8th slow tape",
-                             "light flanger",  "wow tape",      "16th downsampled", "doubler",
-                             "running up",     "deep flanger",  "lezlie",        "fourforty fast",
-                             "vocoder",        "fourforty slow", "driven crazy", "16th slapback"};
+    const char* names[16] = {"wiper",         "8th fast tape",  "didgee",           "dotted 8th slow tape",
+                             "light flanger", "wow tape",       "16th downsampled", "doubler",
+                             "running up",    "deep flanger",   "lezlie",           "fourforty fast",
+                             "vocoder",       "fourforty slow", "driven crazy",     "16th slapback"};
     const int delays[16] = {1, 250, 8, 187, 1, 172, 83, 7, 250, 1, 1, 172, 6, 172, 1, 62};
     const bool clock[16] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
     for (int p = 0; p < 16; ++p) {

@@ -1,9 +1,9 @@
 // The audio path allocates nothing: a counting operator new around long runs
 // at every rate and block size, with parameter and program changes between
 // blocks and the loop freeze in use.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "plugin/shell/corvane_effect.h"
 #include "tests/support/allocation_counter/allocation_counter.h"

@@ -2,10 +2,10 @@
 // by hostkit::Host, with helpers for the texts and the audio the tests use.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "hostkit/host.h"
 

@@ -1,33 +1,33 @@
 // Ambrel's built DLL loaded into the test process, with its exports.
 #pragma once
 #include <windows.h>
-#include <strmif.h>
 
 #include <string>
+#include <strmif.h>
 
 namespace dshowtest {
 
 class AmbrelLibrary {
- public:
-  AmbrelLibrary();
-  ~AmbrelLibrary();
-  AmbrelLibrary(const AmbrelLibrary&) = delete;
-  AmbrelLibrary& operator=(const AmbrelLibrary&) = delete;
+public:
+    AmbrelLibrary();
+    ~AmbrelLibrary();
+    AmbrelLibrary(const AmbrelLibrary&) = delete;
+    AmbrelLibrary& operator=(const AmbrelLibrary&) = delete;
 
-  bool Loaded() const { return module != nullptr; }
-  HMODULE Module() const { return module; }
-  // Unloads the DLL before the value goes.
-  void Unload();
-  // The DLL's path as the test process sees it.
-  static std::string Path();
+    bool Loaded() const { return module != nullptr; }
+    HMODULE Module() const { return module; }
+    // Unloads the DLL before the value goes.
+    void Unload();
+    // The DLL's path as the test process sees it.
+    static std::string Path();
 
-  HRESULT GetClassObject(REFCLSID classId, REFIID iid, void** object) const;
-  HRESULT CanUnloadNow() const;
-  // A new filter of the built-in entry through its class factory.
-  HRESULT CreateFilter(IBaseFilter** filter, IUnknown* outer = nullptr) const;
+    HRESULT GetClassObject(REFCLSID classId, REFIID iid, void** object) const;
+    HRESULT CanUnloadNow() const;
+    // A new filter of the built-in entry through its class factory.
+    HRESULT CreateFilter(IBaseFilter** filter, IUnknown* outer = nullptr) const;
 
- private:
-  HMODULE module;
+private:
+    HMODULE module;
 };
 
 }  // namespace dshowtest

@@ -5,8 +5,8 @@
 // seek, stop and run again.
 #pragma once
 #include <windows.h>
-#include <dshow.h>
 
+#include <dshow.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,40 +18,40 @@ namespace dshowtest {
 using dshowbase::ComPtr;
 
 class AudioGraph {
- public:
-  AudioGraph();
-  ~AudioGraph();
-  AudioGraph(const AudioGraph&) = delete;
-  AudioGraph& operator=(const AudioGraph&) = delete;
+public:
+    AudioGraph();
+    ~AudioGraph();
+    AudioGraph(const AudioGraph&) = delete;
+    AudioGraph& operator=(const AudioGraph&) = delete;
 
-  // Builds the chain around `filter` and connects it.
-  enum class Pace { AsFastAsPossible, RealTime };
-  HRESULT Build(IBaseFilter* filter, const std::wstring& wavPath, Pace pace = Pace::AsFastAsPossible);
-  // Starts running without waiting for the end.
-  HRESULT Run();
-  // Runs and waits (at most `timeoutMs`) for the end of the stream; the
-  // result is the completion event's status, or E_ABORT on timeout.
-  HRESULT RunToCompletion(DWORD timeoutMs = 20000);
-  HRESULT Pause();
-  HRESULT Stop();
-  HRESULT SeekTo(REFERENCE_TIME position);
-  HRESULT Duration(REFERENCE_TIME& duration);
+    // Builds the chain around `filter` and connects it.
+    enum class Pace { AsFastAsPossible, RealTime };
+    HRESULT Build(IBaseFilter* filter, const std::wstring& wavPath, Pace pace = Pace::AsFastAsPossible);
+    // Starts running without waiting for the end.
+    HRESULT Run();
+    // Runs and waits (at most `timeoutMs`) for the end of the stream; the
+    // result is the completion event's status, or E_ABORT on timeout.
+    HRESULT RunToCompletion(DWORD timeoutMs = 20000);
+    HRESULT Pause();
+    HRESULT Stop();
+    HRESULT SeekTo(REFERENCE_TIME position);
+    HRESULT Duration(REFERENCE_TIME& duration);
 
-  // Bytes of every sample that reached the grabber since the last call.
-  std::vector<BYTE> TakeCaptured();
-  // The byte count of each of those samples, in order (taken by TakeCaptured too).
-  std::vector<long> SampleSizes();
-  // The type the filter's output pin connected with.
-  HRESULT FilterOutputType(AM_MEDIA_TYPE& type);
+    // Bytes of every sample that reached the grabber since the last call.
+    std::vector<BYTE> TakeCaptured();
+    // The byte count of each of those samples, in order (taken by TakeCaptured too).
+    std::vector<long> SampleSizes();
+    // The type the filter's output pin connected with.
+    HRESULT FilterOutputType(AM_MEDIA_TYPE& type);
 
-  IGraphBuilder* Graph() const { return graph.Get(); }
+    IGraphBuilder* Graph() const { return graph.Get(); }
 
- private:
-  class Grabber;
+private:
+    class Grabber;
 
-  ComPtr<IGraphBuilder> graph;
-  ComPtr<IBaseFilter> filterUnderTest;
-  Grabber* grabber;
+    ComPtr<IGraphBuilder> graph;
+    ComPtr<IBaseFilter> filterUnderTest;
+    Grabber* grabber;
 };
 
 // The first pin of `filter` with `direction`.

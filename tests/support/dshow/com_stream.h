@@ -1,8 +1,8 @@
 // COM memory streams for tests that save and load through IPersistStream.
 #pragma once
 #include <windows.h>
-#include <objidl.h>
 
+#include <objidl.h>
 #include <vector>
 
 #include "dshowbase/com_ptr.h"

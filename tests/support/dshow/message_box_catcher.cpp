@@ -11,37 +11,37 @@ constexpr int kMessageTextId = 0xFFFF;
 }  // namespace
 
 MessageBoxCatcher::MessageBoxCatcher() {
-  activeCatcher = this;
-  hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    activeCatcher = this;
+    hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
 }
 
 MessageBoxCatcher::~MessageBoxCatcher() {
-  UnhookWindowsHookEx(hook);
-  activeCatcher = nullptr;
+    UnhookWindowsHookEx(hook);
+    activeCatcher = nullptr;
 }
 
 LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_DESTROYWND && activeCatcher && reinterpret_cast<HWND>(wParam) == activeCatcher->openBox)
-    activeCatcher->openBox = nullptr;
-  // A box can be activated again before it closes (another program's window
-  // took the focus in between): it is recorded once.
-  if (code == HCBT_ACTIVATE && activeCatcher && reinterpret_cast<HWND>(wParam) != activeCatcher->openBox) {
-    HWND box = reinterpret_cast<HWND>(wParam);
-    char className[32] = {};
-    GetClassNameA(box, className, sizeof className);
-    // Closing a box can activate a window of another process (all share one
-    // desktop): only this thread's boxes are ours.
-    if (std::string(className) == "#32770" && GetWindowThreadProcessId(box, nullptr) == GetCurrentThreadId()) {
-      char caption[256] = {};
-      char text[1024] = {};
-      GetWindowTextA(box, caption, sizeof caption);
-      GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
-      activeCatcher->messages.push_back({caption, text});
-      activeCatcher->openBox = box;
-      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    if (code == HCBT_DESTROYWND && activeCatcher && reinterpret_cast<HWND>(wParam) == activeCatcher->openBox)
+        activeCatcher->openBox = nullptr;
+    // A box can be activated again before it closes (another program's window
+    // took the focus in between): it is recorded once.
+    if (code == HCBT_ACTIVATE && activeCatcher && reinterpret_cast<HWND>(wParam) != activeCatcher->openBox) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        char className[32] = {};
+        GetClassNameA(box, className, sizeof className);
+        // Closing a box can activate a window of another process (all share one
+        // desktop): only this thread's boxes are ours.
+        if (std::string(className) == "#32770" && GetWindowThreadProcessId(box, nullptr) == GetCurrentThreadId()) {
+            char caption[256] = {};
+            char text[1024] = {};
+            GetWindowTextA(box, caption, sizeof caption);
+            GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
+            activeCatcher->messages.push_back({caption, text});
+            activeCatcher->openBox = box;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
     }
-  }
-  return CallNextHookEx(activeCatcher ? activeCatcher->hook : nullptr, code, wParam, lParam);
+    return CallNextHookEx(activeCatcher ? activeCatcher->hook : nullptr, code, wParam, lParam);
 }
 
 }  // namespace dshowtest

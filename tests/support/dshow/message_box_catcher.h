@@ -10,30 +10,30 @@
 namespace dshowtest {
 
 struct CaughtMessage {
-  std::string caption;
-  std::string text;
-  bool operator==(const CaughtMessage&) const = default;
+    std::string caption;
+    std::string text;
+    bool operator==(const CaughtMessage&) const = default;
 };
 
 inline void PrintTo(const CaughtMessage& message, std::ostream* out) {
-  *out << '"' << message.caption << "\": \"" << message.text << '"';
+    *out << '"' << message.caption << "\": \"" << message.text << '"';
 }
 
 class MessageBoxCatcher {
- public:
-  MessageBoxCatcher();
-  ~MessageBoxCatcher();
-  MessageBoxCatcher(const MessageBoxCatcher&) = delete;
-  MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+public:
+    MessageBoxCatcher();
+    ~MessageBoxCatcher();
+    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
 
-  const std::vector<CaughtMessage>& Messages() const { return messages; }
+    const std::vector<CaughtMessage>& Messages() const { return messages; }
 
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
 
-  HHOOK hook;
-  HWND openBox = nullptr;  // recorded, not yet destroyed
-  std::vector<CaughtMessage> messages;
+    HHOOK hook;
+    HWND openBox = nullptr;  // recorded, not yet destroyed
+    std::vector<CaughtMessage> messages;
 };
 
 }  // namespace dshowtest

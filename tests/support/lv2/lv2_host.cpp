@@ -1,13 +1,13 @@
 #include "tests/support/lv2/lv2_host.h"
 
-#include <lv2/atom/forge.h>
-#include <lv2/midi/midi.h>
-#include <lv2/time/time.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+
+#include <lv2/atom/forge.h>
+#include <lv2/midi/midi.h>
+#include <lv2/time/time.h>
 
 namespace lv2host {
 
@@ -34,8 +34,7 @@ LV2_URID World::map(const char* uri) {
 
 LV2_URID World::mapUri(LV2_URID_Map_Handle handle, const char* uri) { return static_cast<World*>(handle)->map(uri); }
 
-Instance::Instance(World& world, const std::string& uri, InstanceOptions options)
-    : world_(world), eventBuffer_(8192) {
+Instance::Instance(World& world, const std::string& uri, InstanceOptions options) : world_(world), eventBuffer_(8192) {
     plugin_ = world.plugin(uri);
     if (!plugin_) return;
     LV2_Feature mapFeature{LV2_URID__map, world.uridMap()};
@@ -128,7 +127,9 @@ void Instance::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
     queued_.push_back({frame, {status, data1, data2}, {}, {}});
 }
 
-void Instance::timePosition(const Position& position, std::uint32_t frame) { queued_.push_back({frame, {}, position, {}}); }
+void Instance::timePosition(const Position& position, std::uint32_t frame) {
+    queued_.push_back({frame, {}, position, {}});
+}
 
 void Instance::atom(const void* atom, std::uint32_t size, std::uint32_t frame) {
     const auto* bytes = static_cast<const std::uint8_t*>(atom);
@@ -186,7 +187,8 @@ void Instance::run(const float* inLeft, const float* inRight, float* outLeft, fl
     float* out[2] = {outLeft, outRight};
     for (std::size_t c = 0; c < audioIn_.size() && c < 2; ++c)
         lilv_instance_connect_port(instance_, audioIn_[c], const_cast<float*>(in[c]));
-    for (std::size_t c = 0; c < audioOut_.size() && c < 2; ++c) lilv_instance_connect_port(instance_, audioOut_[c], out[c]);
+    for (std::size_t c = 0; c < audioOut_.size() && c < 2; ++c)
+        lilv_instance_connect_port(instance_, audioOut_[c], out[c]);
     if (eventsPort_) writeEvents();
     lilv_instance_run(instance_, frames);
 }

@@ -4,15 +4,15 @@
 // blocks, sending MIDI messages and time positions on the atom input.
 #pragma once
 
-#include <lilv/lilv.h>
-#include <lv2/atom/atom.h>
-#include <lv2/urid/urid.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/urid/urid.h>
 
 namespace lv2host {
 
@@ -47,8 +47,8 @@ struct Position {
 
 struct InstanceOptions {
     double sampleRate = 44100.0;
-    bool offerUridMap = true;     // lv2apply offers no features at all
-    bool connectEvents = true;    // lv2apply leaves the atom input unconnected
+    bool offerUridMap = true;   // lv2apply offers no features at all
+    bool connectEvents = true;  // lv2apply leaves the atom input unconnected
 };
 
 class Instance {

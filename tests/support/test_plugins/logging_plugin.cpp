@@ -165,44 +165,47 @@ IntPtr VST2_CALL Dispatcher(AEffect* effect, Int32 opcode, Int32 index, IntPtr v
     const int textLength = plugin.config.textLength;
     char plain[32];
     switch (opcode) {
-        case effOpen:
-            if (plugin.config.handleOwnExceptionsInOpen) RaiseAndHandleOwnExceptions();
-            return 0;
-        case effClose:
-            if (lastPlugin == &plugin) lastPlugin = nullptr;
-            live.Remove(&plugin);
-            delete &plugin;
-            return 0;
-        case effSetProgram:
-            if (value >= 0 && value < static_cast<IntPtr>(plugin.programs.size())) plugin.current = static_cast<Int32>(value);
-            return 0;
-        case effGetProgram:
-            return plugin.current;
-        case effSetProgramName:
-            std::snprintf(program.name, sizeof program.name, "%s", text);
-            return 0;
-        case effGetProgramName:
-            std::strcpy(text, program.name);
-            return 0;
-        case effGetParamName:
-            std::snprintf(plain, sizeof plain, "P%d", index);
-            WriteText(text, plain, textLength, 'n');
-            return 0;
-        case effGetParamDisplay:
-            std::snprintf(plain, sizeof plain, "%.3f", static_cast<double>(program.values[static_cast<std::size_t>(index)]));
-            WriteText(text, plain, textLength, 'd');
-            return 0;
-        case effGetParamLabel:
-            WriteText(text, "dB", textLength, 'l');
-            return 0;
-        case effIdentify:
-            return plugin.config.answerIdentify ? fourCharCode("NvEf") : 0;
-        case effGetChunk:
-            return (kFlags & effFlagsProgramChunks) ? GetChunk(plugin, index != 0, static_cast<void**>(ptr)) : 0;
-        case effSetChunk:
-            return (kFlags & effFlagsProgramChunks) ? SetChunk(plugin, index != 0, value, static_cast<unsigned char*>(ptr)) : 0;
-        default:
-            return 0;
+    case effOpen:
+        if (plugin.config.handleOwnExceptionsInOpen) RaiseAndHandleOwnExceptions();
+        return 0;
+    case effClose:
+        if (lastPlugin == &plugin) lastPlugin = nullptr;
+        live.Remove(&plugin);
+        delete &plugin;
+        return 0;
+    case effSetProgram:
+        if (value >= 0 && value < static_cast<IntPtr>(plugin.programs.size()))
+            plugin.current = static_cast<Int32>(value);
+        return 0;
+    case effGetProgram:
+        return plugin.current;
+    case effSetProgramName:
+        std::snprintf(program.name, sizeof program.name, "%s", text);
+        return 0;
+    case effGetProgramName:
+        std::strcpy(text, program.name);
+        return 0;
+    case effGetParamName:
+        std::snprintf(plain, sizeof plain, "P%d", index);
+        WriteText(text, plain, textLength, 'n');
+        return 0;
+    case effGetParamDisplay:
+        std::snprintf(plain, sizeof plain, "%.3f",
+                      static_cast<double>(program.values[static_cast<std::size_t>(index)]));
+        WriteText(text, plain, textLength, 'd');
+        return 0;
+    case effGetParamLabel:
+        WriteText(text, "dB", textLength, 'l');
+        return 0;
+    case effIdentify:
+        return plugin.config.answerIdentify ? fourCharCode("NvEf") : 0;
+    case effGetChunk:
+        return (kFlags & effFlagsProgramChunks) ? GetChunk(plugin, index != 0, static_cast<void**>(ptr)) : 0;
+    case effSetChunk:
+        return (kFlags & effFlagsProgramChunks) ? SetChunk(plugin, index != 0, value, static_cast<unsigned char*>(ptr))
+                                                : 0;
+    default:
+        return 0;
     }
 }
 

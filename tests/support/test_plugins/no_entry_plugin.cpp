@@ -3,6 +3,7 @@ extern "C"
 #ifndef _WIN32
     __attribute__((visibility("default")))
 #endif
-    int NotAPluginEntry() {
+    int
+    NotAPluginEntry() {
     return 0;
 }

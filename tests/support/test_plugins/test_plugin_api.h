@@ -24,11 +24,11 @@ struct Config {
     vst2::Int32 numInputs = 2;
     vst2::Int32 numOutputs = 2;
     vst2::Int32 uniqueId = vst2::fourCharCode("TsPl");
-    bool answerIdentify = false;  // effIdentify answers "NvEf"
-    bool automateOnSet = false;   // setParameter reports the change through audioMasterAutomate
-    float gain = 1.0f;            // output = input * gain
-    vst2::Int32 faultOpcode = -1; // the dispatcher faults (writes to an unmapped address) on this opcode
-    bool faultOnClose = false;    // effClose faults as well
+    bool answerIdentify = false;   // effIdentify answers "NvEf"
+    bool automateOnSet = false;    // setParameter reports the change through audioMasterAutomate
+    float gain = 1.0f;             // output = input * gain
+    vst2::Int32 faultOpcode = -1;  // the dispatcher faults (writes to an unmapped address) on this opcode
+    bool faultOnClose = false;     // effClose faults as well
     // While the hold is on (TestPluginHoldProcessing), processReplacing waits,
     // and so do the dispatcher on this opcode and setParameter of this index.
     vst2::Int32 holdOpcode = -1;
@@ -58,8 +58,8 @@ struct Call {
     CallKind kind;
     vst2::Int32 opcode;  // dispatch: the opcode; setParameter: the index
     vst2::Int32 index;
-    vst2::IntPtr value;  // process calls: the frame count
-    float opt;           // setParameter: the value
+    vst2::IntPtr value;        // process calls: the frame count
+    float opt;                 // setParameter: the value
     std::uint64_t thread = 0;  // CurrentThreadTag of the calling thread (set by the log)
 };
 

@@ -1,12 +1,12 @@
 #include "tests/support/x11/xvfb.h"
 
-#include <gtest/gtest.h>
+#include <cstdlib>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 namespace x11test {
 

@@ -20,9 +20,9 @@ TEST(RenderOptions, NoArgumentsMeanTheDemoWithDefaults) {
 }
 
 TEST(RenderOptions, EveryOptionInBothSpellings) {
-    const ParseResult r = parseOptions({"in.wav", "-o", "out.FLAC", "--program=wow tape", "-s", "Fbck=0.5",
-                                        "--param=Dly<>Clk=1", "--tempo=92.5", "-b", "64", "--tail", "0",
-                                        "--plugin", "x.so", "--list"});
+    const ParseResult r =
+        parseOptions({"in.wav", "-o", "out.FLAC", "--program=wow tape", "-s", "Fbck=0.5", "--param=Dly<>Clk=1",
+                      "--tempo=92.5", "-b", "64", "--tail", "0", "--plugin", "x.so", "--list"});
     ASSERT_TRUE(r.ok()) << r.error;
     const RenderOptions& o = r.options;
     EXPECT_EQ(o.input, "in.wav");

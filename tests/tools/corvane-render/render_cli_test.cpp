@@ -1,14 +1,14 @@
 // corvane-render run as a user runs it: a separate process with the real
 // plug-in, judged by its exit code, its messages and the files it leaves.
-#include <gtest/gtest.h>
-#include <sndfile.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/tools/corvane-render/run_tool.h"
 #include "tools/corvane-render/demo_synth.h"
@@ -141,9 +141,11 @@ TEST_P(RenderCliDemo, RendersFiniteAudioWithAnEchoTail) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RenderCliDemo,
                          testing::Values(DemoCase{{"--tail", "1"}, "corvane-demo.wav", 44100, 1.0},
-                                         DemoCase{{"-r", "22050", "-b", "64", "--tail", "0.5", "-o", "demo.flac",
-                                                   "-p", "fourforty slow", "--tempo", "90"},
-                                                  "demo.flac", 22050, 0.5}));
+                                         DemoCase{{"-r", "22050", "-b", "64", "--tail", "0.5", "-o", "demo.flac", "-p",
+                                                   "fourforty slow", "--tempo", "90"},
+                                                  "demo.flac",
+                                                  22050,
+                                                  0.5}));
 
 // --- a file round trip ------------------------------------------------------
 
@@ -151,7 +153,7 @@ struct RoundTripCase {
     int channels;
     const char* output;  // empty: the default name
     const char* expectedName;
-    float tolerance;     // the output format's resolution
+    float tolerance;  // the output format's resolution
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.channels << " channels to " << c.expectedName; }
@@ -228,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderCliTempo,
 TEST_F(RenderCli, ListShowsProgramsAndDisplayTextsOfTheChosenProgram) {
     const ToolRun r = run({"--list", "-p", "8TH FAST TAPE"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    for (const char* expected : {"wiper", "16th slapback", "1  8th fast tape  (current)", "Dly<>Clk   clk",
-                                 "DlyTime    250 ", "Fbck"})
+    for (const char* expected :
+         {"wiper", "16th slapback", "1  8th fast tape  (current)", "Dly<>Clk   clk", "DlyTime    250 ", "Fbck"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << " in\n" << r.out;
     EXPECT_TRUE(filesIn(dir_).empty());
 }
@@ -275,20 +277,21 @@ TEST_P(RenderCliRejects, WithAMessageAndWithoutAnOutputFile) {
     EXPECT_EQ(filesIn(dir_), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RenderCliRejects,
-    testing::Values(BadRun{{"missing.wav"}, "no such file"}, BadRun{{"notaudio.wav"}, "not an audio format"},
-                    BadRun{{"."}, "is a folder"}, BadRun{{"empty.wav", "--tail", "0"}, "nothing to render"},
-                    BadRun{{"toofast.wav"}, "is at 250000 Hz"}, BadRun{{"in.wav", "-p", "nope"}, "unknown program"},
-                    BadRun{{"in.wav", "-p", "16"}, "there is no program 16"},
-                    BadRun{{"in.wav", "-s", "Volume=0.5"}, "unknown parameter \"Volume\""},
-                    BadRun{{"in.wav", "-s", "Power=0.5"}, "Power is a switch"},
-                    BadRun{{"in.wav", "--tempo", "fast"}, "not a number"},
-                    BadRun{{"in.wav", "-o", "out.mp3"}, ".wav or .flac"},
-                    BadRun{{"in.wav", "--plugin", "missing.so"}, "cannot load the plug-in"},
-                    BadRun{{"in.wav", "--plugin", "notaudio.wav"}, "cannot load the plug-in"},
-                    BadRun{{"in.wav", "-o", "nodir/out.wav"}, "cannot write nodir/out.wav"},
-                    BadRun{{"in.wav", "--rate", "48000"}, "demo only"}));
+INSTANTIATE_TEST_SUITE_P(Table, RenderCliRejects,
+                         testing::Values(BadRun{{"missing.wav"}, "no such file"},
+                                         BadRun{{"notaudio.wav"}, "not an audio format"}, BadRun{{"."}, "is a folder"},
+                                         BadRun{{"empty.wav", "--tail", "0"}, "nothing to render"},
+                                         BadRun{{"toofast.wav"}, "is at 250000 Hz"},
+                                         BadRun{{"in.wav", "-p", "nope"}, "unknown program"},
+                                         BadRun{{"in.wav", "-p", "16"}, "there is no program 16"},
+                                         BadRun{{"in.wav", "-s", "Volume=0.5"}, "unknown parameter \"Volume\""},
+                                         BadRun{{"in.wav", "-s", "Power=0.5"}, "Power is a switch"},
+                                         BadRun{{"in.wav", "--tempo", "fast"}, "not a number"},
+                                         BadRun{{"in.wav", "-o", "out.mp3"}, ".wav or .flac"},
+                                         BadRun{{"in.wav", "--plugin", "missing.so"}, "cannot load the plug-in"},
+                                         BadRun{{"in.wav", "--plugin", "notaudio.wav"}, "cannot load the plug-in"},
+                                         BadRun{{"in.wav", "-o", "nodir/out.wav"}, "cannot write nodir/out.wav"},
+                                         BadRun{{"in.wav", "--rate", "48000"}, "demo only"}));
 
 TEST_F(RenderCli, InterruptedRenderLeavesNoFile) {
     // Interrupted once it is writing: its temporary file exists.

@@ -1,16 +1,16 @@
 #include "tests/tools/corvane-render/run_tool.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
+
+#include <sys/wait.h>
 
 #include "render_tool_path.h"
 
