@@ -1,5 +1,6 @@
-// The stored programs: 18 normalised values and a name each, filled from the
-// factory table when the effect is created.
+// The 16 factory programs: a name and the 18 normalised values of each.
+//
+// Any thread: constants.
 #pragma once
 
 #include <array>
@@ -8,14 +9,11 @@
 
 namespace corvane {
 
-struct CorvaneProgram {
-    float values[param::kNumParams];
-    char name[24];
+struct FactoryProgram {
+    const char* name;
+    std::array<float, param::kNumParams> values;
 };
 
-using ProgramBank = std::array<CorvaneProgram, kNumPrograms>;
-
-// The 16 factory programs.
-ProgramBank factoryPrograms();
+extern const std::array<FactoryProgram, kNumPrograms> kFactoryPrograms;
 
 }  // namespace corvane

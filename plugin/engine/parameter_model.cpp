@@ -1,14 +1,15 @@
-// The parameter model: what a normalised value does to the engine, what
-// getParameter answers, the display texts and the MIDI controller mapping.
+#include "plugin/engine/parameter_model.h"
+
 #include <cmath>
 
-#include "plugin/engine/corvane_engine.h"
+#include "plugin/engine/parameter_text.h"
 
 namespace corvane {
 
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
+constexpr auto kRelease = std::memory_order_release;
 
 bool isSwitchValue(float v) { return v == 0.0f || v == 1.0f; }
 
@@ -21,28 +22,40 @@ float limitNormalised(int index, float v) {
 
 }  // namespace
 
-void CorvaneEngine::setParameterAutomated(int index, float value) {
+ParameterModel::ParameterModel(EngineControls& controls, TempoClock& clock, EngineHost& host)
+    : controls_(controls), clock_(clock), host_(host) {
+    // The delay time before the first program is applied.
+    stored_[param::kDlyTime] = delayTimeValue(controls_.delayMs.load(kRelaxed));
+}
+
+void ParameterModel::prepare(const ProcessSpec& spec) {
+    spec_ = spec;
+    recomputePhaseStep();
+    controls_.cutoff.store(antiAliasCutoff(controls_.tapeFactor.load(kRelaxed) == 2.0f, 30000), kRelaxed);
+}
+
+void ParameterModel::setParameterAutomated(int index, float value) {
     setParameter(index, value);
     host_.automate(index, value);
 }
 
-void CorvaneEngine::setParameter(int index, float value) {
+void ParameterModel::setParameter(int index, float value) {
     // A non-finite value would poison the engine for good: it is ignored,
     // though the editor is still told, as for any call.
     if (std::isfinite(value)) {
         const float v = limitNormalised(index, value);
         switch (index) {
         case param::kInput:
-            stored_[param::kInput].store(v, kRelaxed);
-            inputGainTarget_.store(v * v * 4.0f, kRelaxed);
+            stored_[index].store(v, kRelaxed);
+            controls_.inputGain.store(v * v * 4.0f, kRelaxed);
             break;
         case param::kOutput:
-            stored_[param::kOutput].store(v, kRelaxed);
-            outputGainTarget_.store(v * v * 4.0f, kRelaxed);
+            stored_[index].store(v, kRelaxed);
+            controls_.outputGain.store(v * v * 4.0f, kRelaxed);
             break;
         case param::kMix:
-            stored_[param::kMix].store(v, kRelaxed);
-            mixTarget_.store(v, kRelaxed);
+            stored_[index].store(v, kRelaxed);
+            controls_.mix.store(v, kRelaxed);
             break;
         case param::kDlyTime:
             setDelayTime(value);  // passes the clamped value on to the editor
@@ -50,35 +63,23 @@ void CorvaneEngine::setParameter(int index, float value) {
         case param::kDlyx2:
             setDoubleSpeed(v);
             break;
-        case param::kDlyInv:
-            if (isSwitchValue(v)) {
-                stored_[param::kDlyInv].store(v, kRelaxed);
-                delayPolarityPending_[0].store(true, kRelaxed);
-                delayPolarityPending_[1].store(true, kRelaxed);
-            }
-            break;
         case param::kFbck:
-            stored_[param::kFbck].store(v, kRelaxed);
-            feedbackTarget_.store(v, kRelaxed);
+            stored_[index].store(v, kRelaxed);
+            controls_.feedback.store(v, kRelaxed);
             break;
+        case param::kDlyInv:
         case param::kHiCut:
-            if (isSwitchValue(v)) {
-                stored_[param::kHiCut].store(v, kRelaxed);
-                hiCut_.store(v == 1.0f, kRelaxed);
-            }
-            break;
         case param::kFbInv:
-            if (isSwitchValue(v)) {
-                stored_[param::kFbInv].store(v, kRelaxed);
-                feedbackPolarityPending_.store(true, std::memory_order_release);
-            }
+        case param::kRptInf:
+        case param::kPower:
+            if (isSwitchValue(v)) setSwitch(index, v);
             break;
         case param::kManVCO:
             setManualSpeed(v);
             break;
         case param::kDepth:
-            stored_[param::kDepth].store(v, kRelaxed);
-            depthTarget_.store(v, kRelaxed);
+            stored_[index].store(v, kRelaxed);
+            controls_.depth.store(v, kRelaxed);
             setManualSpeed(stored_[param::kManVCO].load(kRelaxed));
             break;
         case param::kWaveform:
@@ -87,33 +88,12 @@ void CorvaneEngine::setParameter(int index, float value) {
         case param::kRate:
             setRate(v);
             break;
-        case param::kRptInf:
-            if (isSwitchValue(v)) {
-                stored_[param::kRptInf].store(v, kRelaxed);
-                if (v == 1.0f) {
-                    loopRequested_.store(true, kRelaxed);
-                    loopArmed_.store(stored_[param::kDlyClk].load(kRelaxed) == 0.0f, kRelaxed);
-                } else {
-                    loopRequested_.store(false, kRelaxed);
-                    loopArmed_.store(false, kRelaxed);
-                }
-                loopSwitch_.store(v == 1.0f ? kLoopSwitchOn : kLoopSwitchOff, std::memory_order_release);
-            }
-            break;
-        case param::kPower:
-            if (isSwitchValue(v)) {
-                stored_[param::kPower].store(v, kRelaxed);
-                power_.store(v == 1.0f, kRelaxed);
-            }
-            break;
         case param::kDlyClk:
             setClockMode(v);
             break;
         case param::kNum:
-            setNumerator(v);
-            break;
         case param::kDen:
-            setDenominator(v);
+            setRatioIndex(index, v);
             break;
         default:
             break;
@@ -122,7 +102,37 @@ void CorvaneEngine::setParameter(int index, float value) {
     host_.parameterChanged(index, value);
 }
 
-void CorvaneEngine::setDelayTime(float v) {
+// A switch set to 0 or 1: the value, and the change it asks of the audio path.
+void ParameterModel::setSwitch(int index, float v) {
+    stored_[index].store(v, kRelaxed);
+    const bool on = v == 1.0f;
+    switch (index) {
+    case param::kDlyInv:
+        controls_.delayInverted.store(on, kRelaxed);
+        controls_.delayPolarityPending[0].store(true, kRelaxed);
+        controls_.delayPolarityPending[1].store(true, kRelaxed);
+        break;
+    case param::kHiCut:
+        controls_.hiCut.store(on, kRelaxed);
+        break;
+    case param::kFbInv:
+        controls_.feedbackInverted.store(on, kRelaxed);
+        controls_.feedbackPolarityPending.store(true, kRelease);
+        break;
+    case param::kRptInf:
+        controls_.loopRequested.store(on, kRelaxed);
+        controls_.loopArmed.store(on && !clockMode(), kRelaxed);
+        controls_.loopSwitch.store(on ? EngineControls::kLoopSwitchOn : EngineControls::kLoopSwitchOff, kRelease);
+        break;
+    case param::kPower:
+        controls_.power.store(on, kRelaxed);
+        break;
+    default:
+        break;
+    }
+}
+
+void ParameterModel::setDelayTime(float v) {
     host_.delayTimeTouched();
     if (v < kDlyTimeMin) {
         v = kDlyTimeMin;
@@ -135,142 +145,109 @@ void CorvaneEngine::setDelayTime(float v) {
         delayClamped_.store(false, kRelaxed);
     }
     if (!midiFineMode_.load(kRelaxed)) fineBase_.store(v, kRelaxed);
-    if (!loopArmed_.load(kRelaxed) && v != stored_[param::kDlyTime].load(kRelaxed)) {
+    if (!controls_.loopArmed.load(kRelaxed) && v != stored_[param::kDlyTime].load(kRelaxed)) {
         stored_[param::kDlyTime].store(v, kRelaxed);
-        delayMs_.store(delayTimeMs(v), kRelaxed);
-        delayChanged_.store(true, std::memory_order_release);
+        controls_.delayMs.store(delayTimeMs(v), kRelaxed);
+        controls_.delayChanged.store(true, kRelease);
     }
     host_.parameterChanged(param::kDlyTime, v);
 }
 
-float CorvaneEngine::antiAliasCutoff(bool doubled, int rateThreshold) const {
-    if (rate_ <= rateThreshold) return fs_ * (doubled ? 6.0f : 14.0f) / 44.1f;
+float ParameterModel::antiAliasCutoff(bool doubled, int rateThreshold) const {
+    if (spec_.sampleRate <= rateThreshold) return spec_.fs() * (doubled ? 6.0f : 14.0f) / 44.1f;
     return doubled ? 6000.0f : 14000.0f;
 }
 
-void CorvaneEngine::setDoubleSpeed(float v) {
+void ParameterModel::setDoubleSpeed(float v) {
     if (isSwitchValue(v)) stored_[param::kDlyx2].store(v, kRelaxed);
     const bool doubled = stored_[param::kDlyx2].load(kRelaxed) != 0.0f;
     const float factor = doubled ? 2.0f : 1.0f;
-    tapeFactor_.store(factor, kRelaxed);
+    controls_.tapeFactor.store(factor, kRelaxed);
     // The filter is redesigned by the audio path before its next sample.
-    cutoff_.store(antiAliasCutoff(doubled, 28000), kRelaxed);
-    speed_.store(baseSpeed_.load(kRelaxed) * factor, kRelaxed);
+    controls_.cutoff.store(antiAliasCutoff(doubled, 28000), kRelaxed);
+    controls_.speed.store(controls_.baseSpeed.load(kRelaxed) * factor, kRelaxed);
     host_.delayDisplayChanged();
 }
 
-void CorvaneEngine::setManualSpeed(float v) {
+void ParameterModel::setManualSpeed(float v) {
     stored_[param::kManVCO].store(v, kRelaxed);
     const float s0 = (1.0f - stored_[param::kDepth].load(kRelaxed)) * (v - 0.5f) + 1.0f;
-    baseSpeed_.store(s0, kRelaxed);
-    speed_.store(s0 * tapeFactor_.load(kRelaxed), kRelaxed);
+    controls_.baseSpeed.store(s0, kRelaxed);
+    controls_.speed.store(s0 * controls_.tapeFactor.load(kRelaxed), kRelaxed);
 }
 
-void CorvaneEngine::setWaveform(float v) {
+void ParameterModel::setWaveform(float v) {
     stored_[param::kWaveform].store(v, kRelaxed);
     const float lfoWeight = std::fabs(v - 0.5f);
-    lfoWeight_.store(lfoWeight, kRelaxed);
-    envWeight_.store(1.0f - 2.0f * lfoWeight, kRelaxed);
-    squareWave_.store(v >= 0.5f, kRelaxed);
+    controls_.lfoWeight.store(lfoWeight, kRelaxed);
+    controls_.envWeight.store(1.0f - 2.0f * lfoWeight, kRelaxed);
+    controls_.squareWave.store(v >= 0.5f, kRelaxed);
 }
 
-void CorvaneEngine::setRate(float v) {
+void ParameterModel::setRate(float v) {
     stored_[param::kRate].store(v, kRelaxed);
-    lfoFrequency_.store(static_cast<float>(std::pow(100.0, static_cast<double>(v))) * 0.1f, kRelaxed);
     recomputePhaseStep();
 }
 
-void CorvaneEngine::recomputePhaseStep() {
-    const float samplesPerCycle = fs_ / lfoFrequency_.load(kRelaxed);
-    phaseStep_.store(kTwoPi / samplesPerCycle, kRelaxed);
+void ParameterModel::recomputePhaseStep() {
+    const float samplesPerCycle = spec_.fs() / lfoFrequency(stored_[param::kRate].load(kRelaxed));
+    controls_.phaseStep.store(kTwoPi / samplesPerCycle, kRelaxed);
 }
 
-void CorvaneEngine::setClockMode(float v) {
+void ParameterModel::setClockMode(float v) {
     const int selector = host_.takeModeSwitchModifier();
     if (isSwitchValue(v)) stored_[param::kDlyClk].store(v, kRelaxed);
-    if (stored_[param::kDlyClk].load(kRelaxed) == 0.0f) {
+    if (!clockMode()) {
         if (v == 0.0f) {
-            tempoShown_.store(false, kRelaxed);
-            delayChanged_.store(true, std::memory_order_release);
+            clock_.clearTempoShown();
+            controls_.delayChanged.store(true, kRelease);
         }
         return;
     }
-    tempoShown_.store(false, kRelaxed);
-    searchClockRatio(selector);
-    setParameter(param::kNum, choiceValue(param::kNum, numIndex_.load(kRelaxed)));
-    setParameter(param::kDen, choiceValue(param::kDen, denIndex_.load(kRelaxed)));
+    clock_.clearTempoShown();
+    clock_.searchRatio(selector, controls_.delayMs.load(kRelaxed));
+    setParameter(param::kNum, choiceValue(param::kNum, clock_.numeratorIndex()));
+    setParameter(param::kDen, choiceValue(param::kDen, clock_.denominatorIndex()));
 }
 
-void CorvaneEngine::setNumerator(float v) {
-    stored_[param::kNum].store(v, kRelaxed);
-    // Limited so that no value reads past the ratio table.
-    numIndex_.store(choiceOf(param::kNum, v), kRelaxed);
-    if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
+// Num or Den: the choice, limited so that no value reads past the ratio
+// table, and in clock mode the delay it gives.
+void ParameterModel::setRatioIndex(int index, float v) {
+    stored_[index].store(v, kRelaxed);
+    if (index == param::kNum)
+        clock_.setNumeratorIndex(choiceOf(index, v));
+    else
+        clock_.setDenominatorIndex(choiceOf(index, v));
+    if (clockMode()) computeClockDelay();
 }
 
-void CorvaneEngine::setDenominator(float v) {
-    stored_[param::kDen].store(v, kRelaxed);
-    denIndex_.store(choiceOf(param::kDen, v), kRelaxed);
-    if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
+void ParameterModel::computeClockDelay() {
+    setParameter(param::kDlyTime, delayTimeValue(clock_.clockDelay()));
+    host_.ratioDisplayChanged();
 }
 
-float CorvaneEngine::getParameter(int index) const {
-    if (isParameter(index)) {
-        if (index == param::kDlyTime) return delayTimeValue(delayMs_.load(kRelaxed));
-        return stored_[index].load(kRelaxed);
-    }
-    switch (index) {
-    case param::kNumeratorValue:
-        return kNumerators[numIndex_.load(kRelaxed)];
-    case param::kDenominatorValue:
-        return kDenominators[denIndex_.load(kRelaxed)];
-    case param::kLastNumStep:
-        return lastNumStep_.load(kRelaxed);
-    case param::kLastDenStep:
-        return lastDenStep_.load(kRelaxed);
-    default:
-        return 0.0f;
-    }
+float ParameterModel::getParameter(int index) const {
+    if (!isParameter(index)) return 0.0f;
+    if (index == param::kDlyTime) return delayTimeValue(controls_.delayMs.load(kRelaxed));
+    return stored_[index].load(kRelaxed);
 }
 
-// The quantity a parameter's display text shows: the stored value, or what
-// the engine made of it.
-float CorvaneEngine::displayedValue(int index) const {
-    switch (index) {
-    case param::kDlyTime:
-        return static_cast<float>(delayMs_.load(kRelaxed));
-    case param::kHiCut:
-        return hiCut_.load(kRelaxed) ? 1.0f : 0.0f;
-    case param::kRate:
-        return lfoFrequency_.load(kRelaxed);
-    case param::kNum:
-        return kNumerators[numIndex_.load(kRelaxed)];
-    case param::kDen:
-        return kDenominators[denIndex_.load(kRelaxed)];
-    default:
-        return stored_[index].load(kRelaxed);
-    }
+bool ParameterModel::parameterText(int index, textformat::ParameterText& text) const {
+    return formatParameterValue(index, getParameter(index), text);
 }
 
-bool CorvaneEngine::parameterText(int index, textformat::ParameterText& text) const {
-    if (!isParameter(index)) return false;
-    text[0] = '\0';
-    kParameters[index].format(displayedValue(index), text);
-    return text[0] != '\0';
-}
-
-void CorvaneEngine::midiControlChange(unsigned char status, unsigned char controller, unsigned char value) {
+void ParameterModel::midiControlChange(unsigned char status, unsigned char controller, unsigned char value) {
     // Channel control changes only: system messages (0xF0..0xFF) would pass
     // a plain mask test and move parameters.
     if (status < 0xB0 || status > 0xBF || controller > 127 || value > 127) return;
+    const ControllerTarget target = kControllerTargets[controller];
+    if (target.index < 0) return;
     const float x = static_cast<float>(value) / 127.0f;
-    if (controller >= 102 && controller <= 105) {
-        setParameterAutomated(controller - 102, x);
-    } else if (controller == 106) {
+    if (target.fine) {
         midiFineMode_.store(true, kRelaxed);
-        setParameterAutomated(param::kDlyTime, (x - 0.5f) / 127.0f + fineBase_.load(kRelaxed));
-    } else if (controller >= 107 && controller <= 118) {
-        setParameterAutomated(controller - 103, x);
+        setParameterAutomated(target.index, (x - 0.5f) / 127.0f + fineBase_.load(kRelaxed));
+    } else {
+        setParameterAutomated(target.index, x);
     }
 }
 

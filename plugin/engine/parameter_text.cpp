@@ -17,26 +17,6 @@ namespace {
 
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
 
-float limited(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-
-// The quantity the display text shows for a normalised value: the value, or
-// what the engine makes of it.
-float displayedQuantity(int index, float v) {
-    if (isSwitch(index)) return v >= 0.5f ? 1.0f : 0.0f;
-    switch (index) {
-    case param::kDlyTime:
-        return static_cast<float>(delayTimeMs(std::clamp(v, kDlyTimeMin, kDlyTimeMax)));
-    case param::kRate:
-        return static_cast<float>(std::pow(100.0, static_cast<double>(v))) * 0.1f;
-    case param::kNum:
-        return kNumerators[choiceOf(param::kNum, v)];
-    case param::kDen:
-        return kDenominators[choiceOf(param::kDen, v)];
-    default:
-        return v;
-    }
-}
-
 std::string_view trimmed(std::string_view text) {
     const auto space = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
@@ -122,21 +102,20 @@ std::optional<double> waveformPlace(std::string_view text) {
 
 // A text's place among the texts of a parameter whose texts follow its
 // values in order; none for a text the parameter does not show.
-std::optional<double> textPlace(int index, std::string_view text) {
-    switch (index) {
-    case param::kInput:
-    case param::kOutput:
-    case param::kFbck:
+std::optional<double> textPlace(TextKind kind, std::string_view text) {
+    switch (kind) {
+    case TextKind::Gain:
+    case TextKind::Decibels:
         return decibels(text);
-    case param::kMix:
+    case TextKind::Mix:
         return wetShare(text);
-    case param::kManVCO:
+    case TextKind::Speed:
         return number(text, "X");
-    case param::kDepth:
+    case TextKind::Percent:
         return number(text, "%");
-    case param::kWaveform:
+    case TextKind::Waveform:
         return waveformPlace(text);
-    case param::kRate:
+    case TextKind::Rate:
         return number(text, "Hz");
     default:
         return std::nullopt;
@@ -146,7 +125,7 @@ std::optional<double> textPlace(int index, std::string_view text) {
 std::optional<double> placeOfValue(int index, float v) {
     textformat::ParameterText shown;
     if (!formatParameterValue(index, v, shown)) return std::nullopt;
-    return textPlace(index, shown);
+    return textPlace(kParameters[index].text, shown);
 }
 
 // The smallest value in 0..1 whose text is at or above `place`: a bisection
@@ -170,9 +149,9 @@ float firstValueAtOrAbove(int index, double place) {
     return std::bit_cast<float>(high);
 }
 
-std::optional<float> switchValue(int index, std::string_view text) {
+std::optional<float> switchValue(TextKind kind, std::string_view text) {
     const std::string_view t = trimmed(text);
-    const bool clock = index == param::kDlyClk;
+    const bool clock = kind == TextKind::ClockMode;
     if (t == (clock ? "dly" : "off") || t == "0") return 0.0f;
     if (t == (clock ? "clk" : "on") || t == "1") return 1.0f;
     return std::nullopt;
@@ -183,7 +162,7 @@ std::optional<float> switchValue(int index, std::string_view text) {
 std::optional<float> noteValue(int index, std::string_view text) {
     const std::optional<double> n = number(text, "");
     if (!n) return std::nullopt;
-    const float* table = index == param::kNum ? kNumerators : kDenominators;
+    const float* table = noteValues(index);
     const int count = kParameters[index].positions;
     int best = 0;
     for (int i = 1; i < count; ++i)
@@ -200,23 +179,66 @@ std::optional<float> delayTimeValueOf(std::string_view text) {
 }  // namespace
 
 bool formatParameterValue(int index, float normalised, textformat::ParameterText& text) {
+    using namespace textformat;
     text[0] = '\0';
     if (!isParameter(index)) return false;
-    kParameters[index].format(displayedQuantity(index, limited(normalised)), text);
+    const float v = std::isnan(normalised) ? 0.0f : std::clamp(normalised, 0.0f, 1.0f);
+    switch (kParameters[index].text) {
+    case TextKind::Gain:
+        gainText(v, text);
+        break;
+    case TextKind::Decibels:
+        dbText(v, text);
+        break;
+    case TextKind::Mix:
+        mixText(v, text);
+        break;
+    case TextKind::Milliseconds:
+        integerText(delayTimeMs(std::clamp(v, kDlyTimeMin, kDlyTimeMax)), text);
+        break;
+    case TextKind::OnOff:
+        onOffText(v >= 0.5f ? 1.0f : 0.0f, text);
+        break;
+    case TextKind::ClockMode:
+        clockModeText(v >= 0.5f ? 1.0f : 0.0f, text);
+        break;
+    case TextKind::Speed:
+        speedText(v, text);
+        break;
+    case TextKind::Percent:
+        percentText(v, text);
+        break;
+    case TextKind::Waveform:
+        waveformText(v, text);
+        break;
+    case TextKind::Rate:
+        decimalText(lfoFrequency(v), text);
+        break;
+    case TextKind::NoteValue:
+        wholeNumberText(noteValues(index)[choiceOf(index, v)], text);
+        break;
+    }
     return text[0] != '\0';
 }
 
 bool parseParameterValue(int index, std::string_view text, float& normalised) {
     if (!isParameter(index)) return false;
     std::optional<float> value;
-    if (isSwitch(index)) {
-        value = switchValue(index, text);
-    } else if (index == param::kNum || index == param::kDen) {
+    switch (kParameters[index].text) {
+    case TextKind::OnOff:
+    case TextKind::ClockMode:
+        value = switchValue(kParameters[index].text, text);
+        break;
+    case TextKind::NoteValue:
         value = noteValue(index, text);
-    } else if (index == param::kDlyTime) {
+        break;
+    case TextKind::Milliseconds:
         value = delayTimeValueOf(text);
-    } else if (const std::optional<double> place = textPlace(index, text)) {
-        value = firstValueAtOrAbove(index, *place);
+        break;
+    default:
+        if (const std::optional<double> place = textPlace(kParameters[index].text, text))
+            value = firstValueAtOrAbove(index, *place);
+        break;
     }
     if (!value) return false;
     normalised = *value;

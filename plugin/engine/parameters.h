@@ -1,12 +1,15 @@
-// The effect's 18 automatable parameters, each declared once: index, name,
-// label, kind, editor default and display text. Names, labels, display texts,
-// the host's parameter properties and the editor's knob defaults all come
-// from kParameters. Also the clock ratio tables and the delay time scale.
+// The effect's 18 automatable parameters, each declared once in kParameters:
+// its symbol, name, label, kind and positions, the editor's default, the
+// plain quantity of its value, how its value is shown and typed, and its MIDI
+// controller. The setters, the display texts, the host's parameter
+// properties, the LV2 ports, the MIDI map and the editor's knob defaults all
+// come from that table. Also the clock ratio tables and the delay time scale.
+//
+// Any thread: constants and pure functions.
 #pragma once
 
 #include <array>
-
-#include "plugin/engine/text_format.h"
+#include <cmath>
 
 namespace corvane {
 
@@ -77,37 +80,67 @@ enum class ParameterKind {
     Index,       // one of `positions` choices
 };
 
+// The plain quantity a value stands for, where it is not the value itself
+// (LV2 ports carry the plain quantity).
+enum class PlainUnit {
+    Normalised,    // the value 0..1 as a VST 2 host sends it
+    Milliseconds,  // the delay time in whole milliseconds
+    NoteValue,     // the numerator or denominator of the clock ratio
+};
+
+// How a value is shown (and typed).
+enum class TextKind {
+    Gain,          // dB of the gain 4·v²
+    Decibels,      // dB of v
+    Mix,           // "dry", "wet" or both shares
+    Milliseconds,  // whole milliseconds of the delay time
+    OnOff,         // "on" or "off"
+    ClockMode,     // "clk" or "dly"
+    Speed,         // the tape speed factor v + 0.5
+    Percent,       // whole percent of v
+    Waveform,      // the sine/envelope/square blend
+    Rate,          // the oscillator's frequency in Hz
+    NoteValue,     // the note value of the ratio table
+};
+
 struct ParameterSpec {
+    const char* symbol;  // stable: LV2 sessions refer to ports by it
     const char* name;
     const char* label;  // null: no label (the host's text is left alone)
     ParameterKind kind;
     int positions;       // distinct values, 0 for a smooth continuous one
     float defaultValue;  // what the editor's knob returns to
-    // Writes the display text of the value the engine shows for the
-    // parameter (its stored value, or the quantity it selects: see
-    // CorvaneEngine::displayedValue).
-    textformat::Formatter format;
+    PlainUnit plain;
+    TextKind text;
+    int midiController;      // the MIDI control change that sets it, 0 for none
+    int fineMidiController;  // one that fine-adjusts it, 0 for none
 };
 
 inline constexpr std::array<ParameterSpec, param::kNumParams> kParameters = {{
-    {"Input", "dB", ParameterKind::Continuous, 0, 0.5f, textformat::gainText},
-    {"Output", "dB", ParameterKind::Continuous, 0, 0.5f, textformat::gainText},
-    {"Mix", "%", ParameterKind::Continuous, 0, 0.5f, textformat::mixText},
-    {"DlyTime", "ms", ParameterKind::Continuous, kDelayPositions, 0.0f, textformat::millisecondText},
-    {"Dlyx2", nullptr, ParameterKind::Switch, 2, 0.0f, textformat::onOffText},
-    {"DlyInv", nullptr, ParameterKind::Switch, 2, 0.0f, textformat::onOffText},
-    {"Fbck", "dB", ParameterKind::Continuous, 0, 0.0f, textformat::dbText},
-    {"HiCut", nullptr, ParameterKind::Switch, 2, 0.0f, textformat::onOffText},
-    {"FbInv", nullptr, ParameterKind::Switch, 2, 0.0f, textformat::onOffText},
-    {"ManVCO", "X", ParameterKind::Continuous, 0, 0.5f, textformat::speedText},
-    {"Depth", "%", ParameterKind::Continuous, 0, 0.0f, textformat::percentText},
-    {"Waveform", "", ParameterKind::Continuous, 0, 0.5f, textformat::waveformText},
-    {"Rate", "Hz", ParameterKind::Continuous, 0, 0.0f, textformat::decimalText},
-    {"RptInf", nullptr, ParameterKind::Switch, 2, 0.0f, textformat::onOffText},
-    {"Power", nullptr, ParameterKind::Switch, 2, 0.0f, textformat::onOffText},
-    {"Dly<>Clk", nullptr, ParameterKind::Switch, 2, 0.0f, textformat::clockModeText},
-    {"Num", nullptr, ParameterKind::Index, kNumeratorCount, 0.0f, textformat::wholeNumberText},
-    {"Den", nullptr, ParameterKind::Index, kDenominatorCount, 0.0f, textformat::wholeNumberText},
+    {"input", "Input", "dB", ParameterKind::Continuous, 0, 0.5f, PlainUnit::Normalised, TextKind::Gain, 102, 0},
+    {"output", "Output", "dB", ParameterKind::Continuous, 0, 0.5f, PlainUnit::Normalised, TextKind::Gain, 103, 0},
+    {"mix", "Mix", "%", ParameterKind::Continuous, 0, 0.5f, PlainUnit::Normalised, TextKind::Mix, 104, 0},
+    {"delay_time", "DlyTime", "ms", ParameterKind::Continuous, kDelayPositions, 0.0f, PlainUnit::Milliseconds,
+     TextKind::Milliseconds, 105, 106},
+    {"double_speed", "Dlyx2", nullptr, ParameterKind::Switch, 2, 0.0f, PlainUnit::Normalised, TextKind::OnOff, 107, 0},
+    {"delay_invert", "DlyInv", nullptr, ParameterKind::Switch, 2, 0.0f, PlainUnit::Normalised, TextKind::OnOff, 108, 0},
+    {"feedback", "Fbck", "dB", ParameterKind::Continuous, 0, 0.0f, PlainUnit::Normalised, TextKind::Decibels, 109, 0},
+    {"hi_cut", "HiCut", nullptr, ParameterKind::Switch, 2, 0.0f, PlainUnit::Normalised, TextKind::OnOff, 110, 0},
+    {"feedback_invert", "FbInv", nullptr, ParameterKind::Switch, 2, 0.0f, PlainUnit::Normalised, TextKind::OnOff, 111,
+     0},
+    {"manual_speed", "ManVCO", "X", ParameterKind::Continuous, 0, 0.5f, PlainUnit::Normalised, TextKind::Speed, 112, 0},
+    {"depth", "Depth", "%", ParameterKind::Continuous, 0, 0.0f, PlainUnit::Normalised, TextKind::Percent, 113, 0},
+    {"waveform", "Waveform", "", ParameterKind::Continuous, 0, 0.5f, PlainUnit::Normalised, TextKind::Waveform, 114, 0},
+    {"rate", "Rate", "Hz", ParameterKind::Continuous, 0, 0.0f, PlainUnit::Normalised, TextKind::Rate, 115, 0},
+    {"repeat_infinite", "RptInf", nullptr, ParameterKind::Switch, 2, 0.0f, PlainUnit::Normalised, TextKind::OnOff, 116,
+     0},
+    {"power", "Power", nullptr, ParameterKind::Switch, 2, 0.0f, PlainUnit::Normalised, TextKind::OnOff, 117, 0},
+    {"clock_mode", "Dly<>Clk", nullptr, ParameterKind::Switch, 2, 0.0f, PlainUnit::Normalised, TextKind::ClockMode, 118,
+     0},
+    {"numerator", "Num", nullptr, ParameterKind::Index, kNumeratorCount, 0.0f, PlainUnit::NoteValue,
+     TextKind::NoteValue, 0, 0},
+    {"denominator", "Den", nullptr, ParameterKind::Index, kDenominatorCount, 0.0f, PlainUnit::NoteValue,
+     TextKind::NoteValue, 0, 0},
 }};
 
 constexpr bool isParameter(int index) { return index >= 0 && index < param::kNumParams; }
@@ -124,6 +157,28 @@ constexpr int choiceOf(int index, float v) {
 constexpr float choiceValue(int index, int choice) {
     return (static_cast<float>(choice) + 0.5f) / static_cast<float>(kParameters[index].positions);
 }
+
+// The oscillator's frequency in Hz for a Rate value: 0.1 to 10 Hz, evenly on
+// a logarithmic scale.
+inline float lfoFrequency(float rate) { return static_cast<float>(std::pow(100.0, static_cast<double>(rate))) * 0.1f; }
+
+// The note values of the numerator's or the denominator's choices.
+constexpr const float* noteValues(int index) { return index == param::kNum ? kNumerators : kDenominators; }
+
+// The parameter each MIDI controller sets, and whether it fine-adjusts it.
+struct ControllerTarget {
+    int index = -1;  // -1: the controller sets nothing
+    bool fine = false;
+};
+constexpr std::array<ControllerTarget, 128> controllerTargets() {
+    std::array<ControllerTarget, 128> targets{};
+    for (int i = 0; i < param::kNumParams; ++i) {
+        if (kParameters[i].midiController > 0) targets[kParameters[i].midiController] = {i, false};
+        if (kParameters[i].fineMidiController > 0) targets[kParameters[i].fineMidiController] = {i, true};
+    }
+    return targets;
+}
+inline constexpr std::array<ControllerTarget, 128> kControllerTargets = controllerTargets();
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;

@@ -79,8 +79,6 @@ void mixText(float v, ParameterText& text) {
         std::snprintf(text, sizeof text, "dry:%d - %d:wet", dry, 100 - dry);
 }
 
-void millisecondText(float ms, ParameterText& text) { integerText(truncated(ms + 0.5f), text); }
-
 void onOffText(float v, ParameterText& text) { copyText(v != 0.0f ? "on" : "off", text); }
 
 void clockModeText(float v, ParameterText& text) { copyText(v != 0.0f ? "clk" : "dly", text); }

@@ -12,7 +12,6 @@ namespace textformat {
 // Room for the longest text, a filled "dry:%d - %d:wet", with a margin.
 constexpr std::size_t kParameterTextSize = 24;
 using ParameterText = char[kParameterTextSize];
-using Formatter = void (*)(float value, ParameterText& text);
 
 // Exactly 8 characters counting a leading '-' and the point: the integer
 // digits, the point, then fractional digits truncated. Magnitudes above
@@ -23,16 +22,15 @@ void dbText(float gain, ParameterText& text);
 // n in decimal cut to 8 characters, " Huge!  " from 100000000 up.
 void integerText(int n, ParameterText& text);
 
-// The formatters of the parameter table, each for the value it is given.
-void gainText(float v, ParameterText& text);          // dB of the gain 4·v²
-void mixText(float v, ParameterText& text);           // "dry", "wet" or both shares
-void millisecondText(float ms, ParameterText& text);  // whole milliseconds
-void onOffText(float v, ParameterText& text);         // "on" unless 0
-void clockModeText(float v, ParameterText& text);     // "clk" unless 0, else "dly"
-void speedText(float v, ParameterText& text);         // the tape speed factor v + 0.5
-void percentText(float v, ParameterText& text);       // whole percent of v
-void waveformText(float v, ParameterText& text);      // the sine/envelope/square blend
-void wholeNumberText(float n, ParameterText& text);   // n without decimals
+// The texts of the parameters' values (see TextKind), each for the value it is given.
+void gainText(float v, ParameterText& text);         // dB of the gain 4·v²
+void mixText(float v, ParameterText& text);          // "dry", "wet" or both shares
+void onOffText(float v, ParameterText& text);        // "on" unless 0
+void clockModeText(float v, ParameterText& text);    // "clk" unless 0, else "dly"
+void speedText(float v, ParameterText& text);        // the tape speed factor v + 0.5
+void percentText(float v, ParameterText& text);      // whole percent of v
+void waveformText(float v, ParameterText& text);     // the sine/envelope/square blend
+void wholeNumberText(float n, ParameterText& text);  // n without decimals
 
 }  // namespace textformat
 

@@ -39,12 +39,9 @@ enum PortIndex {
 
 constexpr int parameterPort(int parameter) { return kFirstParameterPort + parameter; }
 
-// Stable port symbols: saved sessions refer to the ports by them.
+// Stable port symbols: saved sessions refer to the ports by them (a
+// parameter's is its symbol in kParameters).
 constexpr const char* kAudioSymbols[4] = {"in_l", "in_r", "out_l", "out_r"};
-constexpr const char* kParameterSymbols[param::kNumParams] = {
-    "input",  "output",          "mix",          "delay_time", "double_speed", "delay_invert", "feedback",
-    "hi_cut", "feedback_invert", "manual_speed", "depth",      "waveform",     "rate",         "repeat_infinite",
-    "power",  "clock_mode",      "numerator",    "denominator"};
 constexpr const char* kEventsSymbol = "events";
 constexpr const char* kDisplaySymbols[kPortCount - kLevelOut] = {"level", "oscillator", "clock_pulse", "delay_readout",
                                                                  "tempo"};
@@ -60,13 +57,11 @@ enum class PortUnit {
 
 constexpr PortUnit portUnit(int parameter) {
     if (isSwitch(parameter)) return PortUnit::Toggle;
-    switch (parameter) {
-    case param::kDlyTime:
+    switch (kParameters[parameter].plain) {
+    case PlainUnit::Milliseconds:
         return PortUnit::Milliseconds;
-    case param::kNum:
-        return PortUnit::Numerator;
-    case param::kDen:
-        return PortUnit::Denominator;
+    case PlainUnit::NoteValue:
+        return parameter == param::kNum ? PortUnit::Numerator : PortUnit::Denominator;
     default:
         return PortUnit::Normalised;
     }

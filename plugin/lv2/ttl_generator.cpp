@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string>
 
-#include "plugin/engine/corvane_engine.h"
 #include "plugin/engine/factory_programs.h"
+#include "plugin/engine/parameter_text.h"
 #include "plugin/lv2/port_layout.h"
 
 namespace corvane::lv2 {
@@ -59,12 +59,8 @@ std::string presetUri(int program) {
 
 // What the engine displays for a parameter at `normalised`, with its label.
 std::string displayText(int parameter, float normalised) {
-    EngineHost quiet;
-    CorvaneEngine engine(quiet);
-    engine.initialise();
-    engine.setParameter(parameter, normalised);
     textformat::ParameterText text;
-    std::string shown = engine.parameterText(parameter, text) ? text : "";
+    std::string shown = formatParameterValue(parameter, normalised, text) ? text : "";
     while (!shown.empty() && shown.front() == ' ') shown.erase(shown.begin());
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     // The unit follows numbers, not words ("dry", "sin:50 - 50:env").
@@ -93,10 +89,10 @@ void writeAudioPort(std::ostream& out, int index, bool input) {
         << "        lv2:name \"" << (input ? "In " : "Out ") << side << "\"\n    ]";
 }
 
-void writeParameterPort(std::ostream& out, int parameter, const CorvaneProgram& defaults) {
+void writeParameterPort(std::ostream& out, int parameter, const FactoryProgram& defaults) {
     out << "    [\n        a lv2:InputPort , lv2:ControlPort ;\n"
         << "        lv2:index " << parameterPort(parameter) << " ;\n"
-        << "        lv2:symbol \"" << kParameterSymbols[parameter] << "\" ;\n"
+        << "        lv2:symbol \"" << kParameters[parameter].symbol << "\" ;\n"
         << "        lv2:name " << quoted(kParameters[parameter].name) << " ;\n"
         << "        lv2:default " << number(portFromNormalised(parameter, defaults.values[parameter])) << " ;\n";
     auto scalePoints = [&out](const float* values, int count) {
@@ -151,7 +147,7 @@ constexpr DisplayPort kDisplayPorts[kPortCount - kLevelOut] = {
 };
 
 void writeDescription(std::ostream& out) {
-    const ProgramBank programs = factoryPrograms();
+    const auto& programs = kFactoryPrograms;
     out << kPrefixes;
     out << "<" << kPluginUri << "#project>\n"
         << "    a doap:Project ;\n"
@@ -199,13 +195,13 @@ void writeDescription(std::ostream& out) {
 }
 
 void writePresets(std::ostream& out) {
-    const ProgramBank programs = factoryPrograms();
+    const auto& programs = kFactoryPrograms;
     out << kPrefixes;
     for (int p = 0; p < kNumPrograms; ++p) {
         out << presetUri(p) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << kPluginUri << "> ;\n"
             << "    rdfs:label " << quoted(programs[p].name) << " ;\n    lv2:port";
         for (int i = 0; i < param::kNumParams; ++i)
-            out << (i ? " ,\n" : "\n") << "        [ lv2:symbol \"" << kParameterSymbols[i] << "\" ; pset:value "
+            out << (i ? " ,\n" : "\n") << "        [ lv2:symbol \"" << kParameters[i].symbol << "\" ; pset:value "
                 << number(portFromNormalised(i, programs[p].values[i])) << " ]";
         out << " .\n\n";
     }

@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kEffectName = "Corvane";
 constexpr const char* kProductString = "Corvane - leading delay plug-in";
 constexpr const char* kVendorString = "www.pellion.example";
+// Parameter names, labels and display texts run up to 23 characters ("dry:70 -
+// 30:wet" and the like): hosts give that much room, whatever the nominal size.
+constexpr std::size_t kParameterStringSize = textformat::kParameterTextSize;
 
 }  // namespace
 
@@ -45,27 +48,35 @@ void CorvaneEffect::setProgram(vst2::Int32 program) {
     curProgram = engine_.getProgram();
 }
 
-void CorvaneEffect::setProgramName(char* name) { engine_.setProgramName(name); }
+void CorvaneEffect::setProgramName(char* name) {
+    engine_.setProgramName(vstbase::boundedString(name, vst2::kVstMaxProgNameLen));
+}
 
-void CorvaneEffect::getProgramName(char* name) { engine_.getProgramName(name); }
+void CorvaneEffect::getProgramName(char* name) {
+    vstbase::copyString(name, engine_.getProgramName().data(), vst2::kVstMaxProgNameLen);
+}
 
 bool CorvaneEffect::getProgramNameIndexed(vst2::Int32, vst2::Int32 index, char* text) {
-    return engine_.getProgramNameIndexed(index, text);
+    ProgramName name;
+    if (!engine_.getProgramNameIndexed(index, name)) return false;
+    vstbase::copyString(text, name.data(), vst2::kVstMaxProgNameLen);
+    return true;
 }
 
 bool CorvaneEffect::copyProgram(vst2::Int32 destination) { return engine_.copyProgram(destination); }
 
 void CorvaneEffect::getParameterLabel(vst2::Int32 index, char* label) {
-    if (isParameter(index) && kParameters[index].label) std::strcpy(label, kParameters[index].label);
+    if (isParameter(index) && kParameters[index].label)
+        vstbase::copyString(label, kParameters[index].label, kParameterStringSize);
 }
 
 void CorvaneEffect::getParameterDisplay(vst2::Int32 index, char* text) {
     textformat::ParameterText shown;
-    if (engine_.parameterText(index, shown)) std::strcpy(text, shown);
+    if (engine_.parameterText(index, shown)) vstbase::copyString(text, shown, kParameterStringSize);
 }
 
 void CorvaneEffect::getParameterName(vst2::Int32 index, char* text) {
-    if (isParameter(index)) std::strcpy(text, kParameters[index].name);
+    if (isParameter(index)) vstbase::copyString(text, kParameters[index].name, kParameterStringSize);
 }
 
 bool CorvaneEffect::getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) {
@@ -106,17 +117,17 @@ vst2::Int32 CorvaneEffect::processEvents(vst2::VstEvents* events) {
 }
 
 bool CorvaneEffect::getEffectName(char* name) {
-    std::strcpy(name, kEffectName);
+    vstbase::copyString(name, kEffectName, vst2::kVstMaxEffectNameLen);
     return true;
 }
 
 bool CorvaneEffect::getVendorString(char* text) {
-    std::strcpy(text, kVendorString);
+    vstbase::copyString(text, kVendorString, vst2::kVstMaxVendorStrLen);
     return true;
 }
 
 bool CorvaneEffect::getProductString(char* text) {
-    std::strcpy(text, kProductString);
+    vstbase::copyString(text, kProductString, vst2::kVstMaxProductStrLen);
     return true;
 }
 

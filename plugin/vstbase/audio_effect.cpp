@@ -1,5 +1,6 @@
 #include "plugin/vstbase/audio_effect.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vstbase {
@@ -25,6 +26,17 @@ float VST2_CALL getParameterEntry(AEffect* e, Int32 index) { return AudioEffect:
 constexpr IntPtr kIdentify = fourCharCode("NvEf");
 
 }  // namespace
+
+void copyString(char* destination, std::string_view text, std::size_t capacity) {
+    if (capacity == 0) return;
+    const std::size_t length = std::min(text.size(), capacity - 1);
+    std::memcpy(destination, text.data(), length);
+    destination[length] = '\0';
+}
+
+std::string_view boundedString(const char* text, std::size_t capacity) {
+    return {text, static_cast<std::size_t>(std::find(text, text + capacity, '\0') - text)};
+}
 
 AudioEffect::AudioEffect(audioMasterCallback audioMaster, int numPrograms, int numParams)
     : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {

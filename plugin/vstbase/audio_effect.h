@@ -3,10 +3,19 @@
 // wraps the host callback. AudioEffectX adds the revision-2 operations.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "plugin/vstbase/aeff_editor.h"
 #include "vst2/vst2.h"
 
 namespace vstbase {
+
+// Writes `text` into a host's buffer of `capacity` bytes, cut to what fits
+// and always terminated.
+void copyString(char* destination, std::string_view text, std::size_t capacity);
+// A host's text of at most `capacity` bytes, up to its terminating zero.
+std::string_view boundedString(const char* text, std::size_t capacity);
 
 class AudioEffect {
 public:

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "plugin/engine/parts/one_pole.h"
+#include "plugin/engine/process_spec.h"
 
 namespace corvane {
 
 class EnvelopeFollower {
 public:
-    void prepare(float sampleRate) {
-        coefficient_ = onePoleCoefficient(10.0f, sampleRate);
+    void prepare(const ProcessSpec& spec) {
+        coefficient_ = onePoleCoefficient(10.0f, spec.fs());
         complement_ = 1.0f - coefficient_;
     }
     // The follower keeps its value; only the modulation starts from 0.

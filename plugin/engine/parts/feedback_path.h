@@ -4,13 +4,14 @@
 #pragma once
 
 #include "plugin/engine/parts/one_pole.h"
+#include "plugin/engine/process_spec.h"
 #include "plugin/engine/stereo.h"
 
 namespace corvane {
 
 struct FeedbackPath {
-    void prepare(float sampleRate) {
-        coefficient = onePoleCoefficient(4000.0f, sampleRate);
+    void prepare(const ProcessSpec& spec) {
+        coefficient = onePoleCoefficient(4000.0f, spec.fs());
         complement = 1.0f - coefficient;
     }
     void reset() { hiCutState = value = Stereo{}; }

@@ -3,17 +3,22 @@
 #pragma once
 
 #include "plugin/engine/anti_alias_filter.h"
+#include "plugin/engine/process_spec.h"
 #include "plugin/engine/stereo.h"
 
 namespace corvane {
 
 class InputFilter {
 public:
-    // Designs the filter for a cutoff at the sample rate; the histories are
-    // left as they are.
-    void prepare(float cutoff, float sampleRate) {
-        coefficients_.design(cutoff, sampleRate);
+    // The sample rate, and the cutoff in Hz; each designs the filter anew
+    // (once both are known). The histories are left as they are.
+    void prepare(const ProcessSpec& spec) {
+        sampleRate_ = spec.fs();
+        if (cutoff_ > 0.0f) coefficients_.design(cutoff_, sampleRate_);
+    }
+    void setCutoff(float cutoff) {
         cutoff_ = cutoff;
+        coefficients_.design(cutoff_, sampleRate_);
     }
     float cutoff() const { return cutoff_; }
     void reset() { sections_[0] = sections_[1] = AntiAliasFilter::History{}; }
@@ -35,6 +40,7 @@ private:
     AntiAliasFilter coefficients_;
     AntiAliasFilter::History sections_[2]{};
     float cutoff_ = 0.0f;
+    float sampleRate_ = 44100.0f;
 };
 
 }  // namespace corvane

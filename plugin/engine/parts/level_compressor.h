@@ -2,19 +2,23 @@
 // short window sets a gain of 1 − level/4 up to level 2 and 1/level above.
 #pragma once
 
+#include "plugin/engine/process_spec.h"
 #include "plugin/engine/stereo.h"
 
 namespace corvane {
 
 class LevelCompressor {
 public:
-    // A ring of `slots` magnitudes whose sum covers slots − 1 of them (the
-    // subtract cursor runs one slot ahead of the write cursor), divided by
-    // `window`. Both are powers of two or one more, at most 16 slots.
-    void prepare(int slots, int window) {
-        slots_ = slots;
+    // The window grows with the rate: 2 samples up to 25 kHz, 4 to 50 kHz,
+    // 8 to 100 kHz, 16 above. The ring then has as many slots as the window,
+    // so the sum covers one magnitude less than it divides by. Until the first
+    // prepare the ring has 5 slots for a window of 4, and the sum covers 4.
+    void prepare(const ProcessSpec& spec) {
+        const int rate = spec.sampleRate;
+        const int window = rate > 100000 ? 16 : rate > 50000 ? 8 : rate > 25000 ? 4 : 2;
+        slots_ = window;
         write_ = 0;
-        subtract_ = 1 % slots;
+        subtract_ = 1 % window;
         window_ = window;
         // A power of two: dividing by it is exactly a multiplication by this.
         scale_ = 1.0f / static_cast<float>(window);

@@ -3,14 +3,15 @@
 // end so that the seam does not click.
 #pragma once
 
+#include "plugin/engine/process_spec.h"
 #include "plugin/engine/stereo.h"
 
 namespace corvane {
 
 struct LoopPlayback {
     // The seam is 10 ms of tape samples, counted in integers from the rate.
-    void prepare(int rate) {
-        seamLength = rate * 10 / 1000;
+    void prepare(const ProcessSpec& spec) {
+        seamLength = spec.sampleRate * 10 / 1000;
         seamStep = 1.0f / static_cast<float>(seamLength);
     }
 

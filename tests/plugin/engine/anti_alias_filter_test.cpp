@@ -16,7 +16,8 @@ namespace {
 // Gain in dB of a sine of `frequency` through the filter, after it settled.
 double measuredGainDb(float cutoff, float rate, double frequency) {
     InputFilter filter;
-    filter.prepare(cutoff, rate);
+    filter.prepare(ProcessSpec{static_cast<int>(rate)});
+    filter.setCutoff(cutoff);
     const double w = 2.0 * std::numbers::pi * frequency / rate;
     constexpr int kSettle = 4000, kMeasure = 40000;
     double inputPower = 0.0, outputPower = 0.0;

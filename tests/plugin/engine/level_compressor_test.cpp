@@ -21,8 +21,7 @@ TEST(LevelCompressorTest, GainFollowsEachChannelsLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << ", " << c.right);
-        LevelCompressor compressor;
-        compressor.prepare(5, 4);  // as at 44.1 kHz: the sum covers 4 magnitudes
+        LevelCompressor compressor;  // as before any rate change: the sum covers 4 magnitudes
         Stereo gain{};
         for (int n = 0; n < 8; ++n) gain = compressor.gain(stereo(c.left, c.right));
         EXPECT_EQ(gain[0], c.leftGain);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plugin/engine/text_format.h"
+
 namespace corvane {
 
 namespace {
@@ -36,7 +38,10 @@ TEST(ParametersTest, IndexChoicesRoundTripAndStayInRange) {
     EXPECT_EQ(choiceOf(param::kDen, 0.04f), 0);
 }
 
+// Every text writer, at any value a caller may hand it, stays inside the
+// text and terminates it (or leaves it untouched).
 TEST(ParametersTest, EveryDisplayTextFitsItsBuffer) {
+    using namespace textformat;
     const float values[] = {0.0f,
                             1e-30f,
                             0.004f,
@@ -54,16 +59,19 @@ TEST(ParametersTest, EveryDisplayTextFitsItsBuffer) {
                             std::numeric_limits<float>::max(),
                             -std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::denorm_min()};
-    for (const ParameterSpec& param : kParameters) {
+    using Writer = void (*)(float, ParameterText&);
+    const Writer writers[] = {decimalText,   dbText,    gainText,    mixText,      onOffText,
+                              clockModeText, speedText, percentText, waveformText, wholeNumberText};
+    for (Writer write : writers) {
         for (float v : values) {
             struct {
-                textformat::ParameterText text;
+                ParameterText text;
                 char guard[8];
             } out;
             std::memset(&out, 'x', sizeof out);
-            param.format(v, out.text);
-            EXPECT_TRUE(std::memchr(out.text, '\0', sizeof out.text) || out.text[0] == 'x') << param.name << " " << v;
-            EXPECT_EQ(std::memcmp(out.guard, "xxxxxxxx", sizeof out.guard), 0) << param.name << " " << v;
+            write(v, out.text);
+            EXPECT_TRUE(std::memchr(out.text, '\0', sizeof out.text) || out.text[0] == 'x') << v;
+            EXPECT_EQ(std::memcmp(out.guard, "xxxxxxxx", sizeof out.guard), 0) << v;
         }
     }
 }

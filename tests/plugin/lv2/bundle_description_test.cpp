@@ -89,9 +89,9 @@ TEST_F(BundleDescription, PortSymbolsAreTheOnesSavedSessionsReferTo) {
 }
 
 TEST_F(BundleDescription, ControlsCarryKindRangeDefaultAndUnit) {
-    const CorvaneProgram program0 = factoryPrograms()[0];
+    const FactoryProgram& program0 = kFactoryPrograms[0];
     for (int p = 0; p < param::kNumParams; ++p) {
-        SCOPED_TRACE(kParameterSymbols[p]);
+        SCOPED_TRACE(kParameters[p].symbol);
         LilvNode *def = nullptr, *min = nullptr, *max = nullptr;
         lilv_port_get_range(plugin, port(parameterPort(p)), &def, &min, &max);
         ASSERT_TRUE(def && min && max);
@@ -176,7 +176,7 @@ TEST_F(BundleDescription, EventsPortIsOptionalAndTakesMidiAndTime) {
 }
 
 TEST_F(BundleDescription, PresetsAreTheFactoryProgramsWithTheirNames) {
-    const ProgramBank programs = factoryPrograms();
+    const auto& programs = kFactoryPrograms;
     LilvNodes* presets = lilv_plugin_get_related(plugin, uri("http://lv2plug.in/ns/ext/presets#Preset"));
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(lilv_nodes_size(presets), static_cast<unsigned>(kNumPrograms));

@@ -47,7 +47,7 @@ protected:
     // What a host sends: every control port of the instance, inputs first.
     static void sendPorts(CorvaneLv2Ui& to, lv2host::Instance& instance) {
         for (int p = 0; p < param::kNumParams; ++p)
-            to.portEvent(static_cast<std::uint32_t>(parameterPort(p)), instance.control(kParameterSymbols[p]));
+            to.portEvent(static_cast<std::uint32_t>(parameterPort(p)), instance.control(kParameters[p].symbol));
         for (int d = kLevelOut; d < kPortCount; ++d)
             to.portEvent(static_cast<std::uint32_t>(d), instance.control(kDisplaySymbols[d - kLevelOut]));
     }
@@ -148,9 +148,9 @@ TEST(Lv2EditorUiTempo, TheEditorTempoReachesTheInstance) {
     CorvaneLv2Ui ui(collect, &sent, world.uridMap());
     ASSERT_TRUE(ui.open(nullptr));
     lv2host::Instance dsp(world, kPluginUri);
-    dsp.control(kParameterSymbols[param::kDlyClk]) = 1.0f;
-    dsp.control(kParameterSymbols[param::kDen]) = 8.0f;
-    dsp.control(kParameterSymbols[param::kDepth]) = 0.0f;  // the readout shows the unmodulated delay
+    dsp.control(kParameters[param::kDlyClk].symbol) = 1.0f;
+    dsp.control(kParameters[param::kDen].symbol) = 8.0f;
+    dsp.control(kParameters[param::kDepth].symbol) = 0.0f;  // the readout shows the unmodulated delay
     dsp.activate();
     std::vector<float> silence(256);
     dsp.run(silence.data(), silence.data(), silence.data(), silence.data(), 256);

@@ -24,7 +24,7 @@ void Lv2Twin::loadProgram(int program) {
     ASSERT_TRUE(lv2->applyPreset(uri));
     vst.dispatch(vst2::effSetProgram, 0, program);
     // setProgram has applied every value, as the first run does.
-    for (int i = 0; i < param::kNumParams; ++i) sent_[i] = lv2->control(kParameterSymbols[i]);
+    for (int i = 0; i < param::kNumParams; ++i) sent_[i] = lv2->control(kParameters[i].symbol);
     firstBlock_ = false;
 }
 
@@ -40,7 +40,7 @@ void Lv2Twin::stop() {
     vst.dispatch(vst2::effMainsChanged, 0, 0);
 }
 
-void Lv2Twin::setPort(int parameter, float portValue) { lv2->control(kParameterSymbols[parameter]) = portValue; }
+void Lv2Twin::setPort(int parameter, float portValue) { lv2->control(kParameters[parameter].symbol) = portValue; }
 
 void Lv2Twin::controlChange(std::uint8_t status, std::uint8_t controller, std::uint8_t value) {
     lv2->midi(status, controller, value);
@@ -56,7 +56,7 @@ void Lv2Twin::setTempo(double quarterBpm) {
 
 void Lv2Twin::block(int frames) {
     for (int i = 0; i < param::kNumParams; ++i) {
-        const float value = lv2->control(kParameterSymbols[i]);
+        const float value = lv2->control(kParameters[i].symbol);
         if (!firstBlock_ && std::memcmp(&value, &sent_[i], sizeof value) == 0) continue;
         sent_[i] = value;
         vst.setParameter(i, normalisedFromPort(i, value));

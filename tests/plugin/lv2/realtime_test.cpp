@@ -33,8 +33,8 @@ TEST(Lv2RealtimeTest, RunAllocatesNothing) {
             long counted = 0;
             for (int b = 0; b < blocks; ++b) {
                 if (b % 3 == 0)
-                    instance.control(kParameterSymbols[b % param::kNumParams]) = static_cast<float>(b % 7) / 6.0f;
-                if (b == blocks / 2) instance.control(kParameterSymbols[param::kRptInf]) = 1.0f;
+                    instance.control(kParameters[b % param::kNumParams].symbol) = static_cast<float>(b % 7) / 6.0f;
+                if (b == blocks / 2) instance.control(kParameters[param::kRptInf].symbol) = 1.0f;
                 if (b % 5 == 0) {
                     instance.midi(0xB0, 106, static_cast<std::uint8_t>(b % 128));
                     instance.timePosition(position);

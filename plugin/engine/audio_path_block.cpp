@@ -1,13 +1,8 @@
-// The audio path, per block and per sample, as the list of its stages: input
-// stage and anti-alias filter, level compression, envelope follower, smoothed
-// values, LFO and tape speed, tape transport (write head, read head), hi-cut
-// and feedback, delay polarity, mixer, clock indicator; the loop freeze takes
-// over the tape and the output while it is armed. The stages are the parts
-// in plugin/engine/parts/.
+// The audio path per block and per sample.
 #include <algorithm>
 #include <cmath>
 
-#include "plugin/engine/corvane_engine.h"
+#include "plugin/engine/audio_path.h"
 #include "plugin/engine/denormal_guard.h"
 #include "plugin/engine/exact_float_math.h"
 #include "plugin/engine/parts/envelope_meter.h"
@@ -24,7 +19,7 @@ constexpr auto kAcquire = std::memory_order_acquire;
 }  // namespace
 
 // Control values read once per block.
-struct CorvaneEngine::BlockControls {
+struct AudioPath::BlockControls {
     bool power, hiCut, square, loopRequested;
     float baseSpeed, factor, lfoWeight, envWeight, phaseStep;
     float delayInvert;  // the delay polarity a pending change goes to
@@ -35,20 +30,20 @@ struct CorvaneEngine::BlockControls {
 
 // Per sample of a chunk: the input at the input gain, the filtered signal and
 // the input gain after the sample's step (the mixer's).
-struct CorvaneEngine::InputChunk {
+struct AudioPath::InputChunk {
     Stereo gained[kChunk], filtered[kChunk];
     float gain[kChunk];
 };
 
 // Per sample of a chunk: the tape speed S and the step 1/S, when they depend
 // on no signal.
-struct CorvaneEngine::ModulationChunk {
+struct AudioPath::ModulationChunk {
     float speed[kChunk], step[kChunk];
 };
 
 // What the stages share within a block besides the parts: the buffers, the
 // flags the audio thread hands back, and the values that change in the block.
-struct CorvaneEngine::BlockState {
+struct AudioPath::BlockState {
     float* tapes[2];
     float* lfoRing;
     float* envelopeRing;
@@ -67,19 +62,11 @@ struct CorvaneEngine::BlockState {
     float depth;    // the smoothed depth of this sample
 };
 
-void CorvaneEngine::process(const float* const* inputs, float* const* outputs, int frames) {
-    processBlock<true>(inputs, outputs, frames);
-}
-
-void CorvaneEngine::processAdding(const float* const* inputs, float* const* outputs, int frames) {
-    processBlock<false>(inputs, outputs, frames);
-}
-
 // Input stage and anti-alias filter for `count` samples from `start`, with
 // the input gain moving during them. `epsilon` is the denormal guard of the
 // sample before.
-inline void CorvaneEngine::PathState::inputStage(const float* const* inputs, int start, int count, float epsilon,
-                                                 InputChunk& in) {
+inline void AudioPath::PathState::inputStage(const float* const* inputs, int start, int count, float epsilon,
+                                             InputChunk& in) {
     for (int i = 0; i < count; ++i) {
         in.gained[i] = stereo(inputs[0][start + i], inputs[1][start + i]) * inputGain.value;
         in.gain[i] = inputGain.advance();
@@ -89,8 +76,7 @@ inline void CorvaneEngine::PathState::inputStage(const float* const* inputs, int
 
 // Feedback sum and level compression of the filtered signal going to tape;
 // the envelope follower on it, its meter and its speed modulation.
-inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, BlockState& b, Stereo filtered,
-                                                       Stereo dry) {
+inline Stereo AudioPath::PathState::compressToTape(const BlockControls& c, BlockState& b, Stereo filtered, Stereo dry) {
     Stereo f = filtered;
     if (c.power) f += feedbackPath.value;
     const Stereo magnitude = stereoAbs(f);
@@ -107,19 +93,19 @@ inline Stereo CorvaneEngine::PathState::compressToTape(const BlockControls& c, B
     else if (c.envWeight == 0.0f)
         envelope.modulation = 0.0f;
 
-    transport.pushWrite(f);
+    heads.pushWrite(f);
     return f;
 }
 
 // The tape speed from the envelope and LFO modulation, the depth and s0.
-inline float CorvaneEngine::tapeSpeed(const BlockControls& c, float envelopeModulation, float lfoOutput, float depth) {
+inline float AudioPath::tapeSpeed(const BlockControls& c, float envelopeModulation, float lfoOutput, float depth) {
     const float speed = ((envelopeModulation + lfoOutput) * depth + c.baseSpeed) * c.factor;
     // A depth lowered during a block can stop the tape for a moment.
     return speed >= 1.0e-6f ? speed : 1.0e-6f;
 }
 
 // The LFO step and its display.
-inline void CorvaneEngine::PathState::lfoStep(const BlockControls& c, BlockState& b) {
+inline void AudioPath::PathState::lfoStep(const BlockControls& c, BlockState& b) {
     float shape;
     if (c.square)
         shape = lfo.squareShape();
@@ -135,8 +121,8 @@ inline void CorvaneEngine::PathState::lfoStep(const BlockControls& c, BlockState
 // Otherwise they stay with the other stages: without modulation they are
 // cheap, and with envelope modulation that loop is bound by the chain from
 // each sample's envelope to the next sample's, which leaves room for them.
-inline void CorvaneEngine::PathState::modulationStage(const BlockControls& c, BlockState& b, int count,
-                                                      ModulationChunk& m) {
+inline void AudioPath::PathState::modulationStage(const BlockControls& c, BlockState& b, int count,
+                                                  ModulationChunk& m) {
     if (!c.lfoOnly) return;
     for (int i = 0; i < count; ++i) {
         lfoStep(c, b);
@@ -147,8 +133,8 @@ inline void CorvaneEngine::PathState::modulationStage(const BlockControls& c, Bl
 }
 
 // This sample's tape speed.
-inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, BlockState& b, const ModulationChunk& m,
-                                                    int i) {
+inline void AudioPath::PathState::modulateSpeed(const BlockControls& c, BlockState& b, const ModulationChunk& m,
+                                                int i) {
     if (c.lfoOnly) {
         b.speed = m.speed[i];
         b.step = m.step[i];
@@ -156,31 +142,31 @@ inline void CorvaneEngine::PathState::modulateSpeed(const BlockControls& c, Bloc
         b.speed = tapeSpeed(c, envelope.modulation, lfo.output, b.depth);
         b.step = 1.0f / b.speed;
     }
-    transport.changeStep(b.step);
+    heads.changeStep(b.step);
 }
 
 // Tape transport: one tape sample per whole read step. Once the loop plays,
 // nothing is written; its start is blended instead.
-inline void CorvaneEngine::PathState::moveTape(BlockState& b) {
-    while (transport.tapeSampleDue()) {
+inline void AudioPath::PathState::moveTape(BlockState& b) {
+    while (heads.tapeSampleDue()) {
         const bool loopStarts = b.armed && !loop.playing && loop.countCapture(loop.length);
-        const Stereo writeValue = transport.nextWriteValue(b.speed);
+        const Stereo writeValue = heads.nextWriteValue(b.speed);
         if (loop.playing) {
-            if (loopStarts) transport.restartReadAtWrite(writeValue);
-            loop.blendSeam(b.tapes, transport.readPos, writeValue);
+            if (loopStarts) heads.restartReadAtWrite(writeValue);
+            loop.blendSeam(b.tapes, heads.readPos, writeValue);
         } else {
-            transport.write(b.tapes, writeValue);
+            heads.write(b.tapes, writeValue);
         }
-        transport.readAndMoveOn(b.tapes);
+        heads.readAndMoveOn(b.tapes);
     }
-    transport.endSample();
+    heads.endSample();
 }
 
 // Read head (bypassed for delays under three samples), hi-cut in the
 // feedback path, delay polarity.
-inline Stereo CorvaneEngine::PathState::readDelayed(const BlockControls& c, BlockState& b, Stereo dry) {
-    Stereo y = transport.readHead();
-    if (transport.delaySamples < 3.0f && !loop.playing) y = dry;
+inline Stereo AudioPath::PathState::readDelayed(const BlockControls& c, BlockState& b, Stereo dry) {
+    Stereo y = heads.readHead();
+    if (heads.delaySamples < 3.0f && !loop.playing) y = dry;
     feedbackPath.take(y, b.epsilon, c.hiCut);
     const int flipped = delayPolarity.follow(y, b.polarityPending, c.delayInvert);
     for (int channel = 0; channel < 2; ++channel)
@@ -189,7 +175,7 @@ inline Stereo CorvaneEngine::PathState::readDelayed(const BlockControls& c, Bloc
 }
 
 // Clock indicator; a waiting loop capture starts at a delay boundary.
-inline void CorvaneEngine::PathState::clockStep(const BlockControls& c, BlockState& b) {
+inline void AudioPath::PathState::clockStep(const BlockControls& c, BlockState& b) {
     bool boundary;
     const unsigned char lit = b.clock.step(boundary) ? 1 : 0;
     if (boundary && c.loopRequested && !b.armed) {
@@ -200,19 +186,19 @@ inline void CorvaneEngine::PathState::clockStep(const BlockControls& c, BlockSta
 }
 
 template <bool Replacing>
-void CorvaneEngine::processBlock(const float* const* inputs, float* const* outputs, int frames) {
+void AudioPath::process(const float* const* inputs, float* const* outputs, int frames, BlockClock& clock) {
     const DenormalGuard denormalGuard;
     const int n = std::max(frames, 0);
 
     // Work handed over by the control side.
     applyPendingLoopSwitch();
-    const float cutoff = cutoff_.load(kRelaxed);
-    if (cutoff != path_.inputFilter.cutoff()) path_.inputFilter.prepare(cutoff, fs_);
+    const float cutoff = controls_.cutoff.load(kRelaxed);
+    if (cutoff != path_.inputFilter.cutoff()) path_.inputFilter.setCutoff(cutoff);
 
+    const DeferredChanges deferred = startSmoothing(n);
     PathState st = path_;
-    const DeferredChanges deferred = startSmoothing(st, n);
-    BlockState b = startBlock(followHostTime(n), n);
-    const BlockControls c = readBlockControls(st);
+    BlockState b = startBlock(clock.startBlock(n), n);
+    const BlockControls c = readBlockControls();
     if (!c.modulated) {
         // Without modulation the speed is s0 times the factor all block long.
         b.speed = std::max(c.baseSpeed * c.factor, 1.0e-6f);
@@ -234,7 +220,7 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
                 const int s = start + i;
                 // While the loop plays, the dry signal is the loop.
                 const Stereo x = input.gained[i];
-                const Stereo dry = st.loop.playing ? st.transport.atReadPosition(b.tapes) : x;
+                const Stereo dry = st.loop.playing ? st.heads.atReadPosition(b.tapes) : x;
                 b.epsilon = -b.epsilon;
 
                 if (!c.lfoOnly) {
@@ -288,88 +274,69 @@ void CorvaneEngine::processBlock(const float* const* inputs, float* const* outpu
         runBlock(known);
     }
 
-    speed_.store(b.speed, kRelaxed);
-    envelopePeak_.store(b.meter.peak, kRelaxed);
-    ledState_.store(b.ledState, kRelaxed);
+    controls_.speed.store(b.speed, kRelaxed);
+    feeds_.publish(b.meter.peak, b.ledState);
     path_ = st;
     finishBlock(deferred);
 }
 
-template void CorvaneEngine::processBlock<false>(const float* const*, float* const*, int);
-template void CorvaneEngine::processBlock<true>(const float* const*, float* const*, int);
+template void AudioPath::process<false>(const float* const*, float* const*, int, BlockClock&);
+template void AudioPath::process<true>(const float* const*, float* const*, int, BlockClock&);
 
 // Smoothed values move linearly to their targets over the block. When the
 // delay is to be re-seated or the feedback polarity to flip, the delayed and
 // fed-back signals ramp to silence, and the change is made at the block's end.
 // A change raised later (by the host's tempo read next, or from another
 // thread) waits for the next block, which mutes in its turn.
-CorvaneEngine::DeferredChanges CorvaneEngine::startSmoothing(PathState& st, int frames) {
-    const DeferredChanges deferred{delayChanged_.load(kAcquire), feedbackPolarityPending_.load(kAcquire)};
-    float mixTarget = mixTarget_.load(kRelaxed);
-    float feedbackTarget = feedbackTarget_.load(kRelaxed);
+AudioPath::DeferredChanges AudioPath::startSmoothing(int frames) {
+    const DeferredChanges deferred{controls_.delayChanged.load(kAcquire),
+                                   controls_.feedbackPolarityPending.load(kAcquire)};
+    float mixTarget = controls_.mix.load(kRelaxed);
+    float feedbackTarget = controls_.feedback.load(kRelaxed);
     if (deferred.reseatDelay) mixTarget = feedbackTarget = 0.0f;
     if (deferred.flipFeedback) feedbackTarget = 0.0f;
-    st.inputGain.startBlock(inputGainTarget_.load(kRelaxed), frames);
-    st.outputGain.startBlock(outputGainTarget_.load(kRelaxed), frames);
-    st.mix.startBlock(mixTarget, frames);
-    st.feedback.startBlock(feedbackTarget, frames);
-    st.depth.startBlock(depthTarget_.load(kRelaxed), frames);
+    path_.inputGain.startBlock(controls_.inputGain.load(kRelaxed), frames);
+    path_.outputGain.startBlock(controls_.outputGain.load(kRelaxed), frames);
+    path_.mix.startBlock(mixTarget, frames);
+    path_.feedback.startBlock(feedbackTarget, frames);
+    path_.depth.startBlock(controls_.depth.load(kRelaxed), frames);
     return deferred;
 }
 
-// Tempo and song position from the host, and the clock phase on its grid.
-ClockIndicator CorvaneEngine::followHostTime(int frames) {
-    double hostValue = 0.0;
-    if (host_.queryTempo(hostValue) && std::isfinite(hostValue)) {
-        const float tempo = std::clamp(static_cast<float>(hostValue), 40.0f, 400.0f);
-        if (tempo != tempo_.load(kRelaxed)) {
-            tempo_.store(tempo, kRelaxed);
-            if (stored_[param::kDlyClk].load(kRelaxed) != 0.0f) computeClockDelay();
-        }
-    }
-    const float tempo = tempo_.load(kRelaxed);
-    if (host_.querySongPosition(hostValue) && std::isfinite(hostValue))
-        songPosition_ = static_cast<float>(hostValue);
-    else
-        songPosition_ = songPosition_ + static_cast<float>(frames) * tempo / (fs_ * 60.0f);
-    return ClockIndicator(songPosition_, tempo, delayMs_.load(kRelaxed), fs_, rate_);
-}
-
 // The block's buffers and the audio-thread state the stages change.
-CorvaneEngine::BlockState CorvaneEngine::startBlock(ClockIndicator clock, int frames) {
-    BlockState b{{tape_[0].data(), tape_[1].data()},
-                 lfoRing_.data(),
-                 envelopeRing_.data(),
-                 ledRing_.data(),
-                 displayLatency_,
-                 delayPolarityPending_,
-                 &loopArmed_,
-                 clock,
-                 EnvelopeMeter{envelopePeak_.load(kRelaxed), frames > 0 && peakResetRequest_.exchange(false, kRelaxed)},
-                 {delayPolarityPending_[0].load(kRelaxed), delayPolarityPending_[1].load(kRelaxed)},
-                 loopArmed_.load(kRelaxed),
-                 ledState_.load(kRelaxed),
-                 1.0e-9f,
-                 speed_.load(kRelaxed),
-                 0.0f,
-                 0.0f};
-    if (ledAcknowledged_.exchange(false, kRelaxed)) b.ledState = false;
-    return b;
+AudioPath::BlockState AudioPath::startBlock(ClockIndicator clock, int frames) {
+    return BlockState{
+        {transport_.tapes()[0], transport_.tapes()[1]},
+        lfoRing_.data(),
+        envelopeRing_.data(),
+        ledRing_.data(),
+        displayLatency_,
+        controls_.delayPolarityPending,
+        &controls_.loopArmed,
+        clock,
+        EnvelopeMeter{feeds_.startPeak(frames > 0)},
+        {controls_.delayPolarityPending[0].load(kRelaxed), controls_.delayPolarityPending[1].load(kRelaxed)},
+        controls_.loopArmed.load(kRelaxed),
+        feeds_.startClockLed(),
+        1.0e-9f,
+        controls_.speed.load(kRelaxed),
+        0.0f,
+        0.0f};
 }
 
-CorvaneEngine::BlockControls CorvaneEngine::readBlockControls(const PathState& st) const {
+AudioPath::BlockControls AudioPath::readBlockControls() const {
     BlockControls c{};
-    c.power = power_.load(kRelaxed);
-    c.hiCut = hiCut_.load(kRelaxed);
-    c.square = squareWave_.load(kRelaxed);
-    c.loopRequested = loopRequested_.load(kRelaxed);
-    c.baseSpeed = baseSpeed_.load(kRelaxed);
-    c.factor = tapeFactor_.load(kRelaxed);
-    c.lfoWeight = lfoWeight_.load(kRelaxed);
-    c.envWeight = envWeight_.load(kRelaxed);
-    c.phaseStep = phaseStep_.load(kRelaxed);
-    c.delayInvert = stored_[param::kDlyInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
-    c.modulated = st.depth.value != 0.0f || st.depth.step != 0.0f;
+    c.power = controls_.power.load(kRelaxed);
+    c.hiCut = controls_.hiCut.load(kRelaxed);
+    c.square = controls_.squareWave.load(kRelaxed);
+    c.loopRequested = controls_.loopRequested.load(kRelaxed);
+    c.baseSpeed = controls_.baseSpeed.load(kRelaxed);
+    c.factor = controls_.tapeFactor.load(kRelaxed);
+    c.lfoWeight = controls_.lfoWeight.load(kRelaxed);
+    c.envWeight = controls_.envWeight.load(kRelaxed);
+    c.phaseStep = controls_.phaseStep.load(kRelaxed);
+    c.delayInvert = controls_.delayInverted.load(kRelaxed) ? -1.0f : 1.0f;
+    c.modulated = path_.depth.value != 0.0f || path_.depth.step != 0.0f;
     c.envelopeActive = c.modulated && c.envWeight != 0.0f;
     c.lfoActive = c.modulated && c.lfoWeight != 0.0f;
     c.lfoOnly = c.modulated && !c.envelopeActive;
@@ -378,11 +345,11 @@ CorvaneEngine::BlockControls CorvaneEngine::readBlockControls(const PathState& s
 
 // The modulation display, then the deferred changes: the delay jumps and the
 // feedback polarity flips only at the end of a block that ramped them silent.
-void CorvaneEngine::finishBlock(DeferredChanges deferred) {
-    lfoDisplayPhase_.store(lfoRing_[path_.lfoDisplay.position], kRelaxed);
-    if (deferred.reseatDelay && delayChanged_.exchange(false, kAcquire)) seatDelay();
-    if (deferred.flipFeedback && feedbackPolarityPending_.exchange(false, kAcquire))
-        path_.feedbackPath.polarity = stored_[param::kFbInv].load(kRelaxed) != 0.0f ? -1.0f : 1.0f;
+void AudioPath::finishBlock(DeferredChanges deferred) {
+    feeds_.publishLfoPhase(lfoRing_[static_cast<std::size_t>(path_.lfoDisplay.position)]);
+    if (deferred.reseatDelay && controls_.delayChanged.exchange(false, kAcquire)) seatDelay();
+    if (deferred.flipFeedback && controls_.feedbackPolarityPending.exchange(false, kAcquire))
+        path_.feedbackPath.polarity = controls_.feedbackInverted.load(kRelaxed) ? -1.0f : 1.0f;
 }
 
 }  // namespace corvane
