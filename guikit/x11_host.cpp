@@ -205,6 +205,13 @@ std::unique_ptr<X11Host> X11Host::create(CFrame& frame, std::uintptr_t parent) {
             XCreateWindow(display, Window(parent), 0, 0, unsigned(w), unsigned(h), 0, 24, InputOutput, visual.visual,
                           CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
         native->gc = XCreateGC(display, native->window, 0, nullptr);
+        // The frame has one size: hosts that look at the window's size hints
+        // (an embedding toolkit's container) give it exactly that.
+        XSizeHints hints{};
+        hints.flags = PMinSize | PMaxSize | PBaseSize;
+        hints.min_width = hints.max_width = hints.base_width = w;
+        hints.min_height = hints.max_height = hints.base_height = h;
+        XSetWMNormalHints(display, native->window, &hints);
         XMapWindow(display, native->window);
         if (trap.failedSoFar()) return nullptr;
     }

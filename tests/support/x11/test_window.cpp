@@ -86,6 +86,22 @@ void TestWindow::size(std::uintptr_t window, int& width, int& height) const {
     height = attributes.height;
 }
 
+TestWindow::SizeHints TestWindow::sizeHints(std::uintptr_t window) const {
+    XSizeHints hints{};
+    long supplied = 0;
+    SizeHints result;
+    if (!XGetWMNormalHints(asDisplay(display_), Window(window), &hints, &supplied)) return result;
+    if (hints.flags & PMinSize) {
+        result.minWidth = hints.min_width;
+        result.minHeight = hints.min_height;
+    }
+    if (hints.flags & PMaxSize) {
+        result.maxWidth = hints.max_width;
+        result.maxHeight = hints.max_height;
+    }
+    return result;
+}
+
 void TestWindow::moveTo(int x, int y) {
     Display* d = asDisplay(display_);
     int rootX, rootY;

@@ -32,6 +32,12 @@ public:
     std::vector<std::uint32_t> pixels(std::uintptr_t window, int width, int height) const;
     // Size of `window` (0 by 0 when it is gone).
     void size(std::uintptr_t window, int& width, int& height) const;
+    // The smallest and largest size `window` asks a window manager or an
+    // embedding container for (0 when it gives none).
+    struct SizeHints {
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    };
+    SizeHints sizeHints(std::uintptr_t window) const;
 
     // Input as a user gives it, in this window's coordinates; each call waits
     // until the server has handled it.
