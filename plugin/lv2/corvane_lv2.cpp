@@ -19,8 +19,10 @@ void CorvaneLv2::connectPort(unsigned port, void* data) {
         parameterPorts_[port - kFirstParameterPort] = static_cast<const float*>(data);
     else if (port == kEventsIn)
         eventsIn_ = static_cast<const LV2_Atom_Sequence*>(data);
-    else if (port >= kLevelOut && port < kPortCount)
+    else if (port >= kLevelOut && port < kDisplayEnd)
         displays_[port - kLevelOut] = static_cast<float*>(data);
+    else if (port == kTimeIn)
+        timeIn_ = static_cast<const LV2_Atom_Sequence*>(data);
 }
 
 // As a VST 2 host resumes the effect: the host's latency is unknown here,
@@ -67,6 +69,7 @@ void CorvaneLv2::run(unsigned frames) {
     // changes and events do before its process call.
     applyChangedPorts();
     events_.read(eventsIn_, *this);
+    events_.read(timeIn_, *this);
     const int n = static_cast<int>(frames);
     if (audioIn_[0] && audioIn_[1] && audioOut_[0] && audioOut_[1]) engine_.process(audioIn_, audioOut_, n);
     time_.advance(n);
@@ -74,7 +77,7 @@ void CorvaneLv2::run(unsigned frames) {
 }
 
 void CorvaneLv2::writeDisplays() {
-    const float values[kPortCount - kLevelOut] = {
+    const float values[kDisplayCount] = {
         engine_.getEnvelopePeak(),
         std::sin(engine_.getLfoDisplayPhase()) * 0.5f + 0.5f,
         engine_.getClockLed() ? 1.0f : 0.0f,
@@ -82,7 +85,7 @@ void CorvaneLv2::writeDisplays() {
         engine_.getTempo(),
     };
     engine_.resetEnvelopePeak();
-    for (int i = 0; i < kPortCount - kLevelOut; ++i)
+    for (int i = 0; i < kDisplayCount; ++i)
         if (displays_[i]) *displays_[i] = values[i];
 }
 

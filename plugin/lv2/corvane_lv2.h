@@ -1,8 +1,9 @@
 // One LV2 instance of Corvane: the engine behind the plug-in's ports. Control
 // ports are applied (in parameter order) at the first run and then whenever
 // their value changed since the last run, so a port that stands still does
-// not undo a change made by MIDI or the tempo clock; MIDI and the host's time position come in on
-// the atom port; the editor's displays go out on output control ports.
+// not undo a change made by MIDI or the tempo clock; MIDI and the editor's
+// messages come in on one atom port, the host's time position on another;
+// the editor's displays go out on output control ports.
 //
 // Threads, by LV2's classes: the constructor, activate, deactivate and the
 // destructor (instantiation class) are never concurrent with connectPort and
@@ -53,7 +54,8 @@ private:
     float applied_[param::kNumParams] = {};  // the port values last passed on
     bool firstRun_ = true;
     const LV2_Atom_Sequence* eventsIn_ = nullptr;
-    float* displays_[kPortCount - kLevelOut] = {};
+    const LV2_Atom_Sequence* timeIn_ = nullptr;
+    float* displays_[kDisplayCount] = {};
 };
 
 }  // namespace corvane::lv2

@@ -26,14 +26,18 @@ enum PortIndex {
     kAudioInRight,
     kAudioOutLeft,
     kAudioOutRight,
-    kFirstParameterPort,  // parameter i is port kFirstParameterPort + i
-    kEventsIn = kFirstParameterPort + param::kNumParams,
+    kFirstParameterPort,                                  // parameter i is port kFirstParameterPort + i
+    kEventsIn = kFirstParameterPort + param::kNumParams,  // MIDI, and the editor's messages
     // Displays for a user interface kept apart from the instance.
     kLevelOut,
     kOscillatorOut,
     kClockPulseOut,
     kDelayReadoutOut,
     kTempoOut,
+    kDisplayEnd,
+    // The host's time position, on an input of its own: a host hands time
+    // only to an atom input that takes nothing else.
+    kTimeIn = kDisplayEnd,
     kPortCount
 };
 
@@ -43,8 +47,9 @@ constexpr int parameterPort(int parameter) { return kFirstParameterPort + parame
 // parameter's is its symbol in kParameters).
 constexpr const char* kAudioSymbols[4] = {"in_l", "in_r", "out_l", "out_r"};
 constexpr const char* kEventsSymbol = "events";
-constexpr const char* kDisplaySymbols[kPortCount - kLevelOut] = {"level", "oscillator", "clock_pulse", "delay_readout",
-                                                                 "tempo"};
+constexpr const char* kTimeSymbol = "time";
+constexpr int kDisplayCount = kDisplayEnd - kLevelOut;
+constexpr const char* kDisplaySymbols[kDisplayCount] = {"level", "oscillator", "clock_pulse", "delay_readout", "tempo"};
 
 // How a parameter's port value reads.
 enum class PortUnit {

@@ -70,10 +70,20 @@ std::string displayText(int parameter, float normalised) {
     return shown;
 }
 
+// A release by the LV2 rule (an even minor version above 0, an even micro
+// version). The minor version grows with every port added.
+constexpr int kMinorVersion = 2;
+constexpr int kMicroVersion = 0;
+
+std::string version() {
+    return "    lv2:minorVersion " + std::to_string(kMinorVersion) + " ;\n    lv2:microVersion " +
+           std::to_string(kMicroVersion) + " ;\n";
+}
+
 void writeManifest(std::ostream& out, const std::string& library, const std::string& uiLibrary) {
     out << kPrefixes;
-    out << "<" << kPluginUri << ">\n    a lv2:Plugin ;\n    lv2:binary <" << library
-        << "> ;\n    rdfs:seeAlso <corvane.ttl> .\n";
+    out << "<" << kPluginUri << ">\n    a lv2:Plugin ;\n"
+        << version() << "    lv2:binary <" << library << "> ;\n    rdfs:seeAlso <corvane.ttl> .\n";
     out << "\n<" << kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << uiLibrary
         << "> ;\n    rdfs:seeAlso <corvane.ttl> .\n";
     for (int p = 0; p < kNumPrograms; ++p)
@@ -138,7 +148,7 @@ struct DisplayPort {
 };
 
 // Outputs for user interfaces kept apart from the instance.
-constexpr DisplayPort kDisplayPorts[kPortCount - kLevelOut] = {
+constexpr DisplayPort kDisplayPorts[kDisplayCount] = {
     {"Level", 0.0f, 1.0f, ""},
     {"Oscillator", 0.0f, 1.0f, ""},
     {"Clock pulse", 0.0f, 1.0f, "        lv2:portProperty lv2:toggled ;\n"},
@@ -158,8 +168,7 @@ void writeDescription(std::ostream& out) {
         << "    a lv2:Plugin , lv2:DelayPlugin ;\n"
         << "    doap:name \"Corvane\" ;\n"
         << "    lv2:project <" << kPluginUri << "#project> ;\n"
-        << "    lv2:minorVersion 0 ;\n    lv2:microVersion 1 ;\n"
-        << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
+        << version() << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
         << "    ui:ui <" << kUiUri << "> ;\n"
         << "    lv2:port\n";
     for (int i = 0; i < 4; ++i) {
@@ -172,12 +181,12 @@ void writeDescription(std::ostream& out) {
     }
     out << "    [\n        a lv2:InputPort , atom:AtomPort ;\n"
         << "        atom:bufferType atom:Sequence ;\n"
-        << "        atom:supports midi:MidiEvent , time:Position ;\n"
+        << "        atom:supports midi:MidiEvent ;\n"
         << "        lv2:designation lv2:control ;\n"
         << "        lv2:portProperty lv2:connectionOptional ;\n"
         << "        lv2:index " << kEventsIn << " ;\n        lv2:symbol \"" << kEventsSymbol << "\" ;\n"
-        << "        lv2:name \"MIDI and time\"\n    ]";
-    for (int d = 0; d < kPortCount - kLevelOut; ++d) {
+        << "        lv2:name \"MIDI\"\n    ]";
+    for (int d = 0; d < kDisplayCount; ++d) {
         const DisplayPort& port = kDisplayPorts[d];
         out << " ,\n    [\n        a lv2:OutputPort , lv2:ControlPort ;\n"
             << "        lv2:index " << kLevelOut + d << " ;\n        lv2:symbol \"" << kDisplaySymbols[d] << "\" ;\n"
@@ -185,12 +194,21 @@ void writeDescription(std::ostream& out) {
             << port.extra << "        lv2:minimum " << number(port.minimum) << " ;\n        lv2:maximum "
             << number(port.maximum) << "\n    ]";
     }
+    // Time alone: a host gives its position to an atom input that takes
+    // nothing else (one that also takes MIDI is a MIDI input to it).
+    out << " ,\n    [\n        a lv2:InputPort , atom:AtomPort ;\n"
+        << "        atom:bufferType atom:Sequence ;\n"
+        << "        atom:supports time:Position ;\n"
+        << "        lv2:portProperty lv2:connectionOptional ;\n"
+        << "        lv2:index " << kTimeIn << " ;\n        lv2:symbol \"" << kTimeSymbol << "\" ;\n"
+        << "        lv2:name \"Time position\"\n    ]";
     out << " .\n\n";
-    // The editor: embedded in the host's window and driven by its idle calls.
+    // The editor: embedded in the host's window and driven by its idle calls;
+    // the user does not resize it, it asks the host for its size itself.
     out << "<" << kUiUri << ">\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
-        << "    lv2:optionalFeature urid:map ;\n"
+        << "    lv2:optionalFeature urid:map , ui:resize , ui:touch , ui:noUserResize ;\n"
         << "    lv2:extensionData ui:idleInterface .\n";
 }
 

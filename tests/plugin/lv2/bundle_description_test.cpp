@@ -49,35 +49,15 @@ protected:
 };
 
 TEST_F(BundleDescription, PortSymbolsAreTheOnesSavedSessionsReferTo) {
-    // Changing any of these breaks every saved session and preset.
-    const std::vector<std::string> expected = {"in_l",
-                                               "in_r",
-                                               "out_l",
-                                               "out_r",
-                                               "input",
-                                               "output",
-                                               "mix",
-                                               "delay_time",
-                                               "double_speed",
-                                               "delay_invert",
-                                               "feedback",
-                                               "hi_cut",
-                                               "feedback_invert",
-                                               "manual_speed",
-                                               "depth",
-                                               "waveform",
-                                               "rate",
-                                               "repeat_infinite",
-                                               "power",
-                                               "clock_mode",
-                                               "numerator",
-                                               "denominator",
-                                               "events",
-                                               "level",
-                                               "oscillator",
-                                               "clock_pulse",
-                                               "delay_readout",
-                                               "tempo"};
+    // Changing any of these breaks every saved session and preset; new ports
+    // go at the end.
+    const std::vector<std::string> expected = {
+        "in_l",        "in_r",          "out_l",           "out_r",        "input",
+        "output",      "mix",           "delay_time",      "double_speed", "delay_invert",
+        "feedback",    "hi_cut",        "feedback_invert", "manual_speed", "depth",
+        "waveform",    "rate",          "repeat_infinite", "power",        "clock_mode",
+        "numerator",   "denominator",   "events",          "level",        "oscillator",
+        "clock_pulse", "delay_readout", "tempo",           "time"};
     ASSERT_EQ(lilv_plugin_get_num_ports(plugin), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(lilv_node_as_string(lilv_port_get_symbol(plugin, port(static_cast<int>(i)))), expected[i]);
@@ -164,15 +144,38 @@ TEST_F(BundleDescription, ContinuousControlsDescribeTheVst2DisplayTexts) {
     }
 }
 
-TEST_F(BundleDescription, EventsPortIsOptionalAndTakesMidiAndTime) {
-    const LilvPort* events = port(kEventsIn);
-    EXPECT_TRUE(lilv_port_is_a(plugin, events, uri(LV2_ATOM__AtomPort)));
-    EXPECT_TRUE(hasProperty(kEventsIn, LV2_CORE__connectionOptional));
-    EXPECT_TRUE(lilv_port_supports_event(plugin, events, uri("http://lv2plug.in/ns/ext/midi#MidiEvent")));
-    EXPECT_TRUE(lilv_port_supports_event(plugin, events, uri("http://lv2plug.in/ns/ext/time#Position")));
+// A host gives its time position only to an atom input that takes nothing
+// else: one that also takes MIDI is a MIDI input to it, which an audio track
+// feeds nothing.
+TEST_F(BundleDescription, MidiAndTimeComeOnOptionalInputsOfTheirOwn) {
+    const LilvNode* midi = uri("http://lv2plug.in/ns/ext/midi#MidiEvent");
+    const LilvNode* time = uri("http://lv2plug.in/ns/ext/time#Position");
+    for (int index : {int(kEventsIn), int(kTimeIn)}) {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(lilv_port_is_a(plugin, port(index), uri(LV2_ATOM__AtomPort)));
+        EXPECT_TRUE(lilv_port_is_a(plugin, port(index), uri(LV2_CORE__InputPort)));
+        EXPECT_TRUE(hasProperty(index, LV2_CORE__connectionOptional));
+        EXPECT_EQ(lilv_port_supports_event(plugin, port(index), midi), index == kEventsIn);
+        EXPECT_EQ(lilv_port_supports_event(plugin, port(index), time), index == kTimeIn);
+    }
     LilvNodes* required = lilv_plugin_get_required_features(plugin);
     EXPECT_EQ(lilv_nodes_size(required), 0u) << "hosts without features (lv2apply) must load it";
     lilv_nodes_free(required);
+}
+
+// Hosts hide a development version (an odd minor or micro version, or minor
+// version 0) from users by default.
+TEST_F(BundleDescription, VersionIsARelease) {
+    for (const char* property : {LV2_CORE__minorVersion, LV2_CORE__microVersion}) {
+        LilvNode* value = lilv_world_get(world.lilv(), lilv_plugin_get_uri(plugin), uri(property), nullptr);
+        ASSERT_NE(value, nullptr) << property;
+        const int version = lilv_node_as_int(value);
+        lilv_node_free(value);
+        EXPECT_EQ(version % 2, 0) << property;
+        if (std::string(property) == LV2_CORE__minorVersion) {
+            EXPECT_GT(version, 0);
+        }
+    }
 }
 
 TEST_F(BundleDescription, PresetsAreTheFactoryProgramsWithTheirNames) {

@@ -105,6 +105,9 @@ TEST_F(Lv2VersusVst2, ClockProgramsFollowTheTempoOfTheTimePosition) {
     }
 }
 
+// The time position comes on the input of its own, as a host that gives time
+// only to an input taking nothing else sends it, while the MIDI input gets an
+// empty sequence every cycle (an audio track).
 TEST_F(Lv2VersusVst2, ClockDelayFromTheTimePositionShowsOnTheReadout) {
     // One eighth at 100 quarter notes a minute, whatever unit the beats count.
     struct Case {

@@ -34,7 +34,8 @@ LV2_URID World::map(const char* uri) {
 
 LV2_URID World::mapUri(LV2_URID_Map_Handle handle, const char* uri) { return static_cast<World*>(handle)->map(uri); }
 
-Instance::Instance(World& world, const std::string& uri, InstanceOptions options) : world_(world), eventBuffer_(8192) {
+Instance::Instance(World& world, const std::string& uri, InstanceOptions options)
+    : world_(world), eventBuffer_(8192), timeBuffer_(8192) {
     plugin_ = world.plugin(uri);
     if (!plugin_) return;
     LV2_Feature mapFeature{LV2_URID__map, world.uridMap()};
@@ -48,6 +49,7 @@ Instance::Instance(World& world, const std::string& uri, InstanceOptions options
     LilvNode* control = lilv_new_uri(w, LILV_URI_CONTROL_PORT);
     LilvNode* input = lilv_new_uri(w, LILV_URI_INPUT_PORT);
     LilvNode* atom = lilv_new_uri(w, LV2_ATOM__AtomPort);
+    LilvNode* position = lilv_new_uri(w, LV2_TIME__Position);
     const std::uint32_t count = lilv_plugin_get_num_ports(plugin_);
     controls_.assign(count, 0.0f);
     std::vector<float> defaults(count);
@@ -62,11 +64,16 @@ Instance::Instance(World& world, const std::string& uri, InstanceOptions options
             controlIndex_[lilv_node_as_string(lilv_port_get_symbol(plugin_, port))] = i;
             lilv_instance_connect_port(instance_, i, &controls_[i]);
         } else if (lilv_port_is_a(plugin_, port, atom) && isInput && options.connectEvents) {
-            eventsPort_ = i;
-            lilv_instance_connect_port(instance_, i, eventBuffer_.data());
+            if (lilv_port_supports_event(plugin_, port, position)) {
+                timePort_ = i;
+                lilv_instance_connect_port(instance_, i, timeBuffer_.data());
+            } else {
+                eventsPort_ = i;
+                lilv_instance_connect_port(instance_, i, eventBuffer_.data());
+            }
         }
     }
-    for (LilvNode* n : {audio, control, input, atom}) lilv_node_free(n);
+    for (LilvNode* n : {audio, control, input, atom, position}) lilv_node_free(n);
 }
 
 Instance::~Instance() {
@@ -136,14 +143,16 @@ void Instance::atom(const void* atom, std::uint32_t size, std::uint32_t frame) {
     queued_.push_back({frame, {}, {}, {bytes, bytes + size}});
 }
 
-void Instance::writeEvents() {
+void Instance::writeEvents(std::vector<std::uint64_t>& buffer, bool positions) {
     LV2_Atom_Forge forge;
     lv2_atom_forge_init(&forge, world_.uridMap());
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(eventBuffer_.data()),
-                              eventBuffer_.size() * sizeof(std::uint64_t));
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer.data()),
+                              buffer.size() * sizeof(std::uint64_t));
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head(&forge, &sequence, 0);
     for (const Queued& event : queued_) {
+        const bool isPosition = event.atom.empty() && event.midi.empty();
+        if (isPosition != positions) continue;
         lv2_atom_forge_frame_time(&forge, event.frame);
         if (!event.atom.empty()) {
             lv2_atom_forge_write(&forge, event.atom.data(), static_cast<std::uint32_t>(event.atom.size()));
@@ -179,7 +188,6 @@ void Instance::writeEvents() {
         lv2_atom_forge_pop(&forge, &object);
     }
     lv2_atom_forge_pop(&forge, &sequence);
-    queued_.clear();
 }
 
 void Instance::run(const float* inLeft, const float* inRight, float* outLeft, float* outRight, std::uint32_t frames) {
@@ -189,7 +197,9 @@ void Instance::run(const float* inLeft, const float* inRight, float* outLeft, fl
         lilv_instance_connect_port(instance_, audioIn_[c], const_cast<float*>(in[c]));
     for (std::size_t c = 0; c < audioOut_.size() && c < 2; ++c)
         lilv_instance_connect_port(instance_, audioOut_[c], out[c]);
-    if (eventsPort_) writeEvents();
+    if (eventsPort_) writeEvents(eventBuffer_, false);
+    if (timePort_) writeEvents(timeBuffer_, true);
+    queued_.clear();
     lilv_instance_run(instance_, frames);
 }
 

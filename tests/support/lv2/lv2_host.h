@@ -1,7 +1,9 @@
 // A small LV2 host on lilv for the tests: finds a plug-in by its URI in the
 // build's LV2 folder, instantiates it with or without the URID map, connects
-// every port (the atom input optionally), applies presets and runs it in
-// blocks, sending MIDI messages and time positions on the atom input.
+// every port (the atom inputs optionally), applies presets and runs it in
+// blocks. As hosts do, it sends MIDI messages (and a user interface's atoms)
+// to the atom input that takes MIDI, and time positions to the one that takes
+// time positions.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +82,8 @@ public:
     void run(const float* inLeft, const float* inRight, float* outLeft, float* outRight, std::uint32_t frames);
 
 private:
-    void writeEvents();
+    // The queued events that go to an input: MIDI and atoms, or positions.
+    void writeEvents(std::vector<std::uint64_t>& buffer, bool positions);
 
     World& world_;
     const LilvPlugin* plugin_ = nullptr;
@@ -89,8 +92,8 @@ private:
     std::map<std::string, std::uint32_t> controlIndex_;
     std::vector<float> controls_;  // by port index
     std::vector<std::uint32_t> audioIn_, audioOut_;
-    std::optional<std::uint32_t> eventsPort_;
-    std::vector<std::uint64_t> eventBuffer_;  // 8-byte aligned atoms
+    std::optional<std::uint32_t> eventsPort_, timePort_;
+    std::vector<std::uint64_t> eventBuffer_, timeBuffer_;  // 8-byte aligned atoms
 
     struct Queued {
         std::uint32_t frame;
