@@ -1,63 +1,45 @@
 #include "plugin/editor/aeff_gui_editor.h"
 
-#include "plugin/vstbase/audio_effect.h"
-
 namespace corvane {
 
 namespace {
 int knobMode = kCircularMode;
 }
 
-AEffGUIEditor::AEffGUIEditor(vstbase::AudioEffect* effect) : vstbase::AEffEditor(effect) {}
+AEffGUIEditor::AEffGUIEditor(EditorController& controller) : controller_(controller) {}
 
-AEffGUIEditor::~AEffGUIEditor() { delete frame; }
+AEffGUIEditor::~AEffGUIEditor() { delete frame_; }
 
-vst2::IntPtr AEffGUIEditor::getRect(vst2::ERect** r) {
-    *r = &rect;
-    return 1;
-}
-
-vst2::IntPtr AEffGUIEditor::open(void* parentWindow) {
-    vstbase::AEffEditor::open(parentWindow);
-    return 1;
-}
+bool AEffGUIEditor::open(void*) { return true; }
 
 void AEffGUIEditor::close() {
-    if (frame && frame->isTracking()) {
-        closePending = true;
+    if (frame_ && frame_->isTracking()) {
+        closePending_ = true;
         return;
     }
-    closePending = false;
-    guikit::CFrame* closing = frame;
-    frame = nullptr;  // a host closing again from the gesture's last step finds nothing open
+    closePending_ = false;
+    guikit::CFrame* closing = frame_;
+    frame_ = nullptr;  // a host closing again from the gesture's last step finds nothing open
     delete closing;
-    vstbase::AEffEditor::close();
 }
 
 void AEffGUIEditor::idle() {
-    if (closePending && frame && !frame->isTracking()) close();
-    if (frame) frame->idle();
+    if (closePending_ && frame_ && !frame_->isTracking()) close();
+    if (frame_) frame_->idle();
 }
 
-vst2::IntPtr AEffGUIEditor::setKnobMode(int mode) {
-    knobMode = mode;
-    return 1;
-}
+void AEffGUIEditor::setKnobMode(int mode) { knobMode = mode; }
 
 int AEffGUIEditor::getKnobMode() { return knobMode; }
 
 void AEffGUIEditor::doIdleStuff() {
     idle();
-    if (frame) frame->host().pumpEvents();
-    if (effect) effect->callHost(vst2::audioMasterIdle);
+    if (frame_) frame_->host().pumpEvents();
+    controller_.hostIdle();
 }
 
-void AEffGUIEditor::beginEdit(int index) {
-    if (effect) effect->callHost(vst2::audioMasterBeginEdit, index);
-}
+void AEffGUIEditor::beginEdit(int index) { controller_.beginEdit(index); }
 
-void AEffGUIEditor::endEdit(int index) {
-    if (effect) effect->callHost(vst2::audioMasterEndEdit, index);
-}
+void AEffGUIEditor::endEdit(int index) { controller_.endEdit(index); }
 
 }  // namespace corvane

@@ -1,12 +1,15 @@
-// The base of a bitmap editor on the toolkit, as the VST 2 effect base sees
-// it: hands out its rectangle, owns the frame while open, redraws at idle and
-// keeps the editor alive inside modal mouse-tracking loops. All of it runs on
-// the host's user-interface thread.
+// The base of a bitmap editor on the toolkit: hands out its rectangle, owns
+// the frame while open, redraws at idle, keeps the editor alive inside modal
+// mouse-tracking loops, and brackets a gesture's edits toward the host
+// through the controller. A format's wrapper opens it in the host's window.
+//
+// User-interface thread only.
 #pragma once
 
 #include "guikit/cframe.h"
 #include "guikit/editor_interface.h"
-#include "plugin/vstbase/aeff_editor.h"
+#include "guikit/geometry.h"
+#include "plugin/editor/editor_controller.h"
 
 namespace corvane {
 
@@ -16,22 +19,28 @@ enum KnobMode {
     kLinearMode = 2,
 };
 
-class AEffGUIEditor : public vstbase::AEffEditor, public guikit::EditorInterface {
+class AEffGUIEditor : public guikit::EditorInterface {
 public:
-    explicit AEffGUIEditor(vstbase::AudioEffect* effect);
-    ~AEffGUIEditor() override;
+    explicit AEffGUIEditor(EditorController& controller);
+    virtual ~AEffGUIEditor();
+    AEffGUIEditor(const AEffGUIEditor&) = delete;
+    AEffGUIEditor& operator=(const AEffGUIEditor&) = delete;
 
-    vst2::IntPtr getRect(vst2::ERect** rect) override;
-    // Records the parent window; a derived editor builds its frame.
-    vst2::IntPtr open(void* parentWindow) override;
+    // The editor's size, at the origin.
+    const guikit::CRect& getRect() const { return rect_; }
+    // Records the parent window; a derived editor builds its frame. False
+    // when it could not.
+    virtual bool open(void* parentWindow);
     // Deletes the frame (ending a gesture in progress as if the button were
     // released); while mouse handling is on the stack (a host closing the
     // editor from a callback of a gesture) only at the next idle.
-    void close() override;
+    virtual void close();
     // The window's pending events, then what is pending to draw.
-    void idle() override;
+    virtual void idle();
+    bool isOpen() const { return frame_ != nullptr; }
+
     // The process-wide knob mode; 2 makes knobs linear.
-    vst2::IntPtr setKnobMode(int mode) override;
+    static void setKnobMode(int mode);
     static int getKnobMode();
 
     // Inside modal mouse-tracking loops: the editor's own idle, then paint
@@ -41,12 +50,13 @@ public:
     void beginEdit(int index) override;
     void endEdit(int index) override;
 
-    guikit::CFrame* getFrame() const { return frame; }
+    guikit::CFrame* getFrame() const { return frame_; }
 
 protected:
-    vst2::ERect rect{};
-    guikit::CFrame* frame = nullptr;
-    bool closePending = false;
+    EditorController& controller_;
+    guikit::CRect rect_;
+    guikit::CFrame* frame_ = nullptr;
+    bool closePending_ = false;
 };
 
 }  // namespace corvane

@@ -2,15 +2,12 @@
 
 #include <cmath>
 #include <map>
-#include <thread>
 
 #include "guikit/bitmap_controls.h"
 #include "guikit/csplash_screen.h"
 #include "plugin/editor/custom_controls.h"
-#include "plugin/editor/tick_count.h"
 #include "plugin/engine/parameters.h"
 #include "plugin/resources/bitmap_resources.h"
-#include "plugin/vstbase/audio_effect.h"
 
 namespace corvane {
 
@@ -19,22 +16,10 @@ const int kDigitTags[4] = {kTagDigit1, kTagDigit2, kTagDigit3, kTagDigit4};
 constexpr float kDark = 10.0f;  // the digit frame with every segment off
 }  // namespace
 
-class CorvaneEditor::PanelUse {
-public:
-    explicit PanelUse(CorvaneEditor& editor) : editor_(editor) { editor_.panelUsers_.fetch_add(1); }
-    ~PanelUse() { editor_.panelUsers_.fetch_sub(1); }
-    PanelUse(const PanelUse&) = delete;
-    PanelUse& operator=(const PanelUse&) = delete;
-
-private:
-    CorvaneEditor& editor_;
-};
-
-CorvaneEditor::CorvaneEditor(vstbase::AudioEffect* effect, EditorEffect& corvane)
-    : AEffGUIEditor(effect), corvane_(corvane) {
+CorvaneEditor::CorvaneEditor(EditorController& controller) : AEffGUIEditor(controller) {
     if (!guikit::bitmapResourceLookup()) guikit::setBitmapResourceLookup(corvaneBitmapResource);
     auto* rear = new guikit::CBitmap(kBmpRearPanel);
-    rect = {0, 0, std::int16_t(rear->getHeight()), std::int16_t(rear->getWidth())};
+    rect_ = {0, 0, rear->getWidth(), rear->getHeight()};
     rear->forget();
     setKnobMode(kLinearMode);
 }
@@ -42,7 +27,6 @@ CorvaneEditor::CorvaneEditor(vstbase::AudioEffect* effect, EditorEffect& corvane
 CorvaneEditor::~CorvaneEditor() { close(); }
 
 guikit::CControl* CorvaneEditor::control(int tag) const {
-    if (!panelLive_) return nullptr;
     for (std::size_t i = 0; i < kLayout.size(); ++i)
         if (kLayout[i].tag == tag) return controls_[i];
     return nullptr;
@@ -60,11 +44,10 @@ guikit::CControl* CorvaneEditor::createView(const LayoutRow& row, guikit::CBitma
     case ViewKind::OnOffButton:
         return new guikit::COnOffButton(size, this, row.tag, bitmap);
     case ViewKind::ModeSwitch:
-        return modeSwitch_ =
-                   new CModeSwitch(size, this, row.tag, row.frames, row.frameHeight, kModeSwitchPositions, bitmap, {});
+        return new CModeSwitch(size, this, row.tag, row.frames, row.frameHeight, kModeSwitchPositions, bitmap, {},
+                               [this](int selector) { controller_.setClockSearch(selector); });
     case ViewKind::StepButton:
-        return steppers_[row.tag == kTagNumStepper ? 0 : 1] =
-                   new CStepButton(size, this, row.tag, row.frameHeight, bitmap, {});
+        return new CStepButton(size, this, row.tag, row.frameHeight, bitmap, {});
     case ViewKind::DragStrip:
         return new CDragStrip(size, this, row.tag);
     case ViewKind::SplashScreen:
@@ -74,95 +57,94 @@ guikit::CControl* CorvaneEditor::createView(const LayoutRow& row, guikit::CBitma
     return nullptr;
 }
 
-vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
-    if (frame) close();
-    if (frame) return 0;  // still inside a mouse gesture of the old panel
+bool CorvaneEditor::open(void* parentWindow) {
+    if (frame_) close();
+    if (frame_) return false;  // still inside a mouse gesture of the old panel
     AEffGUIEditor::open(parentWindow);
     std::map<int, guikit::CBitmap*> bitmaps;
     for (int id : kOpenBitmapOrder) bitmaps[id] = new guikit::CBitmap(id);
 
     guikit::CBitmap* front = bitmaps[kBmpFrontPanel];
-    frame = new guikit::CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
-    frame->setBackground(front);
+    frame_ = new guikit::CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
+    frame_->setBackground(front);
 
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
         guikit::CControl* view = createView(row, row.bitmap == kNoBitmap ? nullptr : bitmaps[row.bitmap]);
-        frame->addView(view);
+        frame_->addView(view);
         controls_[i] = view;
         switch (row.kind) {
         case ViewKind::AccelKnob:
-            view->setValue(effect->getParameter(row.tag));
+            view->setValue(controller_.parameter(row.tag));
             view->setDefaultValue(kParameters[row.tag].defaultValue);
             break;
         case ViewKind::OnOffButton:
         case ViewKind::ModeSwitch:
-            view->setValue(effect->getParameter(row.tag));
+            view->setValue(controller_.parameter(row.tag));
             break;
         case ViewKind::DragStrip:
             view->setValue(stripValue());
             break;
         default:
-            view->setValue(row.tag == kTagBypassLamp ? 1.0f - effect->getParameter(param::kPower) : 0.0f);
+            view->setValue(row.tag == kTagBypassLamp ? 1.0f - controller_.parameter(param::kPower) : 0.0f);
             break;
         }
     }
     for (auto& [id, bitmap] : bitmaps) bitmap->forget();  // the views hold what they use
-    if (!frame->isOpen()) {                               // no window could be made in that parent (no display)
+    if (!frame_->isOpen()) {                              // no window could be made in that parent (no display)
         close();
-        return 0;
+        return false;
     }
-    panelLive_ = true;
+    controller_.setListener(this);
 
     updateRatioDisplay();
     updateDelayDisplay();
     updateModeLamps();
-    return 1;
+    return true;
 }
 
+// The editor lets go of its controls at once; a frame still tracking a
+// gesture goes at the next idle.
 void CorvaneEditor::close() {
-    panelLive_ = false;
-    while (panelUsers_.load() > 0) std::this_thread::yield();
+    controller_.setListener(nullptr);
+    controller_.setClockSearch(0);  // a click of the switch is forgotten with the panel
     AEffGUIEditor::close();
     controls_.fill(nullptr);
-    modeSwitch_ = nullptr;
-    steppers_.fill(nullptr);
 }
 
 void CorvaneEditor::echo(int tag, float value) {
     if (guikit::CControl* c = control(tag)) c->setValue(value);
 }
 
-void CorvaneEditor::setParameter(int index, float value) {
-    PanelUse use(*this);
-    if (!panelLive_) return;
+void CorvaneEditor::parameterChanged(int index) {
     switch (index) {
     case param::kDlyTime:
-        if (effect->getParameter(param::kDlyClk) == 0.0f) updateDelayDisplay();
+        if (controller_.parameter(param::kDlyClk) == 0.0f) updateDelayDisplay();
         updateDelayStrips();  // in clock mode the delay follows a new tempo
         break;
+    case param::kDlyx2:
+        echo(param::kDlyx2, controller_.parameter(param::kDlyx2));
+        updateDelayDisplay();  // the tape speed scales the delay shown
+        break;
     case param::kDlyClk:
-        echo(param::kDlyClk, effect->getParameter(param::kDlyClk));
+        echo(param::kDlyClk, controller_.parameter(param::kDlyClk));
         updateDelayStrips();  // the strips change from delay time to tempo or back
         break;
     case param::kHiCut:
     case param::kRptInf:
-        echo(index, effect->getParameter(index));
+        echo(index, controller_.parameter(index));
         updateModeLamps();
         break;
     case param::kPower:
-        echo(param::kPower, effect->getParameter(param::kPower));
-        echo(kTagBypassLamp, 1.0f - effect->getParameter(param::kPower));
+        echo(param::kPower, controller_.parameter(param::kPower));
+        echo(kTagBypassLamp, 1.0f - controller_.parameter(param::kPower));
         break;
     case param::kNum:
     case param::kDen:
         updateRatioDisplay();
         break;
-    case kTagOscLamp:
-        echo(kTagOscLamp, value);
-        break;
     default:
-        if (index >= 0 && index < param::kNumParams) echo(index, effect->getParameter(index));
+        echo(index, controller_.parameter(index));
         break;
     }
 }
@@ -176,91 +158,76 @@ void CorvaneEditor::setBothStrips(float value) {
 // always hold the value of the current mode: the tempo in clock mode, the
 // delay time otherwise.
 float CorvaneEditor::stripValue() const {
-    return effect->getParameter(param::kDlyClk) != 0.0f ? std::sqrt(corvane_.getTempo() / 400.0f)
-                                                        : std::sqrt(effect->getParameter(param::kDlyTime));
+    return controller_.parameter(param::kDlyClk) != 0.0f ? std::sqrt(controller_.readout().tempo / 400.0f)
+                                                         : std::sqrt(controller_.parameter(param::kDlyTime));
 }
 
-void CorvaneEditor::updateDelayStrips() {
-    PanelUse use(*this);
-    setBothStrips(stripValue());
-}
+void CorvaneEditor::updateDelayStrips() { setBothStrips(stripValue()); }
 
 void CorvaneEditor::valueChanged(guikit::CDrawContext* context, guikit::CControl* c) {
     const int tag = c->getTag();
-    const float value = c->getValue();
     switch (tag) {
     case param::kDlyClk:
-        effect->setParameterAutomated(param::kDlyClk, value);  // its echo sets the strips for the mode the effect kept
+        controller_.performEdit(param::kDlyClk, c->getValue());  // its echo sets the strips for the mode kept
         c->update(context);
         break;
     case kTagNumStepper:
     case kTagDenStepper:
-        corvane_.clearTempoShown();
-        if (effect->getParameter(param::kRptInf) == 0.0f) {
-            if (tag == kTagNumStepper)
-                corvane_.stepNumOrDecrease(value);
-            else
-                corvane_.stepDenOrIncrease(value);
-            c->update(context);
-        }
+        stepperClicked(context, c);
         break;
     case kTagDelayStrip:
     case kTagTempoStrip:
         dragStripChanged(context, c);
         break;
     default:
-        if (tag < param::kNumParams)
-            effect->setParameterAutomated(tag, value);
-        else
-            effect->setParameter(tag, value);
+        if (tag < param::kNumParams) controller_.performEdit(tag, c->getValue());
         c->update(context);
         break;
     }
 }
 
+void CorvaneEditor::stepperClicked(guikit::CDrawContext* context, guikit::CControl* stepper) {
+    controller_.endTempoDisplay();
+    if (controller_.parameter(param::kRptInf) != 0.0f) return;
+    const bool numerator = stepper->getTag() == kTagNumStepper;
+    const int step = static_cast<int>(static_cast<CStepButton*>(stepper)->getStep());
+    controller_.step(numerator ? EditorController::kNumOrDecrease : EditorController::kDenOrIncrease,
+                     stepper->getValue(), step);
+    stepper->update(context);
+}
+
 void CorvaneEditor::dragStripChanged(guikit::CDrawContext* context, guikit::CControl* strip) {
-    if (effect->getParameter(param::kRptInf) != 0.0f) {
+    if (controller_.parameter(param::kRptInf) != 0.0f) {
         strip->setValue(stripValue());  // refused while the loop is frozen
         return;
     }
     const float value = strip->getValue();
     float v = value * value;
-    if (effect->getParameter(param::kDlyClk) == 0.0f) {
+    if (controller_.parameter(param::kDlyClk) == 0.0f) {
         v = std::fmin(std::fmax(v, kDlyTimeMin), kDlyTimeMax);
-        effect->setParameterAutomated(param::kDlyTime, v);
+        controller_.performEdit(param::kDlyTime, v);
     } else {
-        corvane_.setTempoFromEditor(v);
+        controller_.setTempo(v);
     }
-    // The effect's echo set both strips to the value it stored; they keep the
-    // dragged value, which the gesture goes on from.
+    // The echo set both strips to the value the plug-in stored; they keep
+    // the dragged value, which the gesture goes on from.
     setBothStrips(value);
     strip->update(context);
-}
-
-int CorvaneEditor::takeModifierCode() {
-    PanelUse use(*this);
-    return panelLive_ && modeSwitch_ ? modeSwitch_->modifierCode.exchange(0) : 0;
-}
-
-float CorvaneEditor::getStep(int stepper) {
-    PanelUse use(*this);
-    const CStepButton* button = stepper == 0 ? steppers_[0] : steppers_[1];
-    return panelLive_ && button ? button->getStep() : 1.0f;
 }
 
 // ---- Status displays ----
 
 void CorvaneEditor::updateDelayDisplay() {
-    PanelUse use(*this);
-    if (effect->getParameter(param::kDlyClk) != 0.0f && !corvane_.tempoShown()) return;
-    const int n = corvane_.getDisplayDelay(false);
+    const Readout readout = controller_.readout();
+    if (controller_.parameter(param::kDlyClk) != 0.0f && !readout.tempoShown) return;
+    const int n = readout.number;
     shownNumber = n;
     int r = n;
     int digits[4];
     const int weights[3] = {1000, 100, 10};
     for (int k = 0; k < 3; ++k) {
         if (n < weights[k]) {
-            digits[k] = int(kDark);
+            digits[k] = static_cast<int>(kDark);
         } else {
             digits[k] = r / weights[k];
             r -= digits[k] * weights[k];
@@ -269,21 +236,21 @@ void CorvaneEditor::updateDelayDisplay() {
     digits[3] = r;
     for (int tag : kDigitTags)
         if (!control(tag)) return;
-    for (int k = 0; k < 4; ++k) echo(kDigitTags[k], float(digits[k]) / 11.0f);
+    for (int k = 0; k < 4; ++k) echo(kDigitTags[k], static_cast<float>(digits[k]) / 11.0f);
 }
 
 void CorvaneEditor::updateRatioDisplay() {
-    PanelUse use(*this);
+    const Readout readout = controller_.readout();
     // The ratio belongs to clock mode: in delay mode the digits show the delay
     // whatever asks for the ratio (a change of Num, Den or the program).
-    if (corvane_.tempoShown() || effect->getParameter(param::kDlyClk) == 0.0f) {
+    if (readout.tempoShown || controller_.parameter(param::kDlyClk) == 0.0f) {
         updateDelayDisplay();
         return;
     }
-    float num = effect->getParameter(param::kNumeratorValue);
-    float den = effect->getParameter(param::kDenominatorValue);
+    float num = readout.numerator;
+    float den = readout.denominator;
     float tens = std::floor(den / 10.0f);
-    if (corvane_.delayClamped() && blinkBlank) {
+    if (readout.dark) {
         num = kDark;
         den = 110.0f;
         tens = kDark;
@@ -295,14 +262,12 @@ void CorvaneEditor::updateRatioDisplay() {
 }
 
 void CorvaneEditor::updateModeLamps() {
-    PanelUse use(*this);
-    const float clock = corvane_.getClockLed() ? 1.0f : 0.0f;
+    const float clock = controller_.takeClockPulse() ? 1.0f : 0.0f;
     echo(kTagLamps,
-         (4.0f * clock + 2.0f * effect->getParameter(param::kRptInf) + effect->getParameter(param::kHiCut)) / 7.0f);
+         (4.0f * clock + 2.0f * controller_.parameter(param::kRptInf) + controller_.parameter(param::kHiCut)) / 7.0f);
 }
 
 void CorvaneEditor::setMeterLevel(float level) {
-    PanelUse use(*this);
     float v = -1.0f;
     if (level > 0.0f) {  // (a negative or NaN level shows as silence)
         v = std::log(level) * 0.33333334f;
@@ -312,30 +277,22 @@ void CorvaneEditor::setMeterLevel(float level) {
     echo(kTagMeter, v + 1.0f);
 }
 
+// What changed elsewhere is shown first; the readout's timed changes are
+// drawn by this idle, what it feeds afterwards (readout, lamps, level) by the
+// next one.
 void CorvaneEditor::idle() {
-    const std::uint32_t now = tickCount();
-    // The clamp blink belongs to the ratio digits: in delay mode they show the delay.
-    if (effect->getParameter(param::kDlyClk) != 0.0f && corvane_.delayClamped() &&
-        std::int32_t(now - blinkSince.load()) >= 500) {
-        blinkSince = now;
-        blinkBlank = !blinkBlank;
-        updateRatioDisplay();
-    }
-    if (corvane_.tempoShown() && std::int32_t(now - tempoShownSince.load()) > 1000) {
-        corvane_.clearTempoShown();
-        updateRatioDisplay();
-    }
+    controller_.poll();
+    if (controller_.advanceReadout() != 0) updateRatioDisplay();
     AEffGUIEditor::idle();
     updateDelayDisplay();
-    echo(kTagOscLamp, std::sin(corvane_.getLfoDisplayPhase()) * 0.5f + 0.5f);
+    echo(kTagOscLamp, std::sin(controller_.oscillatorPhase()) * 0.5f + 0.5f);
     updateModeLamps();
-    const float peak = corvane_.getEnvelopePeak();
+    const float peak = controller_.takeLevel();
     if (peak >= meterLevel)
         meterLevel = peak;
     else
         meterLevel = 0.85f * peak + 0.15f * meterLevel;
     setMeterLevel(meterLevel);
-    corvane_.resetEnvelopePeak();
 }
 
 }  // namespace corvane

@@ -66,12 +66,14 @@ guikit::MouseGesture CDragStrip::mouse(guikit::CDrawContext* context, guikit::CP
 }
 
 CModeSwitch::CModeSwitch(const guikit::CRect& size, guikit::CControlListener* listener, int tag, int frameCount,
-                         int frameHeight, int positions, guikit::CBitmap* background, const guikit::CPoint& offset)
-    : guikit::CHorizontalSwitch(size, listener, tag, frameCount, frameHeight, positions, background, offset) {}
+                         int frameHeight, int positions, guikit::CBitmap* background, const guikit::CPoint& offset,
+                         std::function<void(int)> clicked)
+    : guikit::CHorizontalSwitch(size, listener, tag, frameCount, frameHeight, positions, background, offset),
+      clicked_(std::move(clicked)) {}
 
 guikit::MouseGesture CModeSwitch::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
     const int buttons = context->getMouseButtons();
-    modifierCode = ((buttons & guikit::kShift) ? 1 : 0) + ((buttons & guikit::kAlt) ? 2 : 0);
+    clicked_(((buttons & guikit::kShift) ? 1 : 0) + ((buttons & guikit::kAlt) ? 2 : 0));
     return guikit::CHorizontalSwitch::mouse(context, where);
 }
 

@@ -1,7 +1,7 @@
 // Corvane's own controls, each a small derivation of a toolkit control.
 #pragma once
 
-#include <atomic>
+#include <functional>
 
 #include "guikit/bitmap_controls.h"
 #include "guikit/cview.h"
@@ -28,15 +28,17 @@ public:
     guikit::MouseGesture mouse(guikit::CDrawContext* context, guikit::CPoint& where) override;
 };
 
-// The delay/clock switch. It records the modifier keys of its last click for
-// the effect: 1 with Shift, plus 2 with Alt.
+// The delay/clock switch. At each click it reports the modifier keys held,
+// which choose the search for a clock ratio: 1 with Shift, plus 2 with Alt.
 class CModeSwitch : public guikit::CHorizontalSwitch {
 public:
     CModeSwitch(const guikit::CRect& size, guikit::CControlListener* listener, int tag, int frameCount, int frameHeight,
-                int positions, guikit::CBitmap* background, const guikit::CPoint& offset);
+                int positions, guikit::CBitmap* background, const guikit::CPoint& offset,
+                std::function<void(int modifiers)> clicked);
     guikit::MouseGesture mouse(guikit::CDrawContext* context, guikit::CPoint& where) override;
 
-    std::atomic<int> modifierCode{0};  // read and reset by the effect
+private:
+    std::function<void(int)> clicked_;
 };
 
 // A stepper: sends 1 while pressed (and the pointer is on it), then 0; its

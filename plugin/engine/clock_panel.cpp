@@ -8,8 +8,8 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 }  // namespace
 
-ClockPanel::ClockPanel(ParameterModel& model, TempoClock& clock, EngineControls& controls, EngineHost& host)
-    : model_(model), clock_(clock), controls_(controls), host_(host) {}
+ClockPanel::ClockPanel(ParameterModel& model, TempoClock& clock, EngineControls& controls, ReadoutTiming& readout)
+    : model_(model), clock_(clock), controls_(controls), readout_(readout) {}
 
 void ClockPanel::step(Stepper stepper, float x, int step) {
     lastSteps_[stepper].store(x, kRelaxed);
@@ -45,12 +45,11 @@ void ClockPanel::stepDelay(int delta, float x) {
     const int delay = std::clamp(controls_.delayMs.load(kRelaxed) + delta, 0, kMaxDelayMs);
     controls_.delayMs.store(delay, kRelaxed);
     model_.setParameter(param::kDlyTime, delayTimeValue(delay));
-    host_.delayStripsChanged();
 }
 
 void ClockPanel::setTempoFromEditor(float x) {
     const bool changed = clock_.setTempoFromEditor(x);
-    host_.tempoSetFromEditor();
+    readout_.tempoSet();
     if (changed) model_.computeClockDelay();
 }
 

@@ -8,8 +8,8 @@
 #include <atomic>
 
 #include "plugin/engine/engine_controls.h"
-#include "plugin/engine/engine_host.h"
 #include "plugin/engine/parameter_model.h"
+#include "plugin/engine/readout_timing.h"
 #include "plugin/engine/tempo_clock.h"
 
 namespace corvane {
@@ -20,7 +20,7 @@ public:
     // delay (delay mode), 1 the denominator or increases the delay.
     enum Stepper { kNumOrDecrease, kDenOrIncrease };
 
-    ClockPanel(ParameterModel& model, TempoClock& clock, EngineControls& controls, EngineHost& host);
+    ClockPanel(ParameterModel& model, TempoClock& clock, EngineControls& controls, ReadoutTiming& readout);
 
     // A stepper sent `x` (1 pressed, 0 released) with a step of 1, 10 or 100.
     // In clock mode a step of 1 moves the ratio index one up, any other one
@@ -41,7 +41,7 @@ private:
     ParameterModel& model_;
     TempoClock& clock_;
     EngineControls& controls_;
-    EngineHost& host_;
+    ReadoutTiming& readout_;
     std::atomic<float> lastSteps_[2]{};
 };
 

@@ -1,13 +1,14 @@
 #include "plugin/engine/corvane_engine.h"
 
 #include <cmath>
+#include <optional>
 
 namespace corvane {
 
-CorvaneEngine::CorvaneEngine(EngineHost& host) : host_(host) {}
+CorvaneEngine::CorvaneEngine(EngineHost& host, MillisecondClock clock) : ControlModel(host, clock), host_(host) {}
 
 void CorvaneEngine::initialise() {
-    for (int i = 0; i < param::kNumParams; ++i) setParameter(i, programs_.program(0).values[i]);
+    ControlModel::initialise();
     audio_.initialise();
     resetState();
 }
@@ -22,7 +23,7 @@ void CorvaneEngine::prepare(float sampleRate, long displayLatency, int maximumBl
     spec_.maximumBlockSize = maximumBlockSize;
     if (rate != spec_.sampleRate) {
         spec_.sampleRate = rate;
-        model_.prepare(spec_);
+        ControlModel::prepare(spec_);
         audio_.prepare(spec_);
     }
     audio_.applyPendingLoopSwitch();
@@ -31,7 +32,7 @@ void CorvaneEngine::prepare(float sampleRate, long displayLatency, int maximumBl
 
 void CorvaneEngine::reset() {
     resetState();
-    host_.meterLevelReset();
+    changes_.raise(EngineChanges::kStopped);
     setParameter(param::kRptInf, 0.0f);
     audio_.applyPendingLoopSwitch();
 }
@@ -40,50 +41,6 @@ void CorvaneEngine::resetState() {
     audio_.reset();
     panel_.resetSteps();
 }
-
-float CorvaneEngine::getParameter(int index) const {
-    switch (index) {
-    case param::kNumeratorValue:
-        return kNumerators[clock_.numeratorIndex()];
-    case param::kDenominatorValue:
-        return kDenominators[clock_.denominatorIndex()];
-    case param::kLastNumStep:
-        return panel_.lastStep(ClockPanel::kNumOrDecrease);
-    case param::kLastDenStep:
-        return panel_.lastStep(ClockPanel::kDenOrIncrease);
-    default:
-        return model_.getParameter(index);
-    }
-}
-
-// --- Programs.
-
-void CorvaneEngine::setProgram(int program) {
-    if (program < 0 || program >= kNumPrograms) return;
-    clock_.clearTempoShown();
-    controls_.delayChanged.store(false, std::memory_order_relaxed);
-    std::array<float, param::kNumParams> outgoing;
-    for (int i = 0; i < param::kNumParams; ++i) outgoing[i] = getParameter(i);
-    outgoing[param::kRptInf] = 0.0f;
-    model_.forgetDepth();
-    programs_.switchTo(program, outgoing);
-    for (int i = 0; i < param::kNumParams; ++i) setParameter(i, programs_.program(program).values[i]);
-    host_.delayStripsChanged();
-}
-
-bool CorvaneEngine::getProgramNameIndexed(int index, ProgramName& name) const {
-    if (index < 0 || index >= kNumPrograms) return false;
-    name = programs_.program(index).name;
-    return true;
-}
-
-bool CorvaneEngine::copyProgram(int destination) {
-    if (destination < 0 || destination >= kNumPrograms) return false;
-    programs_.copyTo(destination);
-    return true;
-}
-
-// --- Audio.
 
 void CorvaneEngine::process(const float* const* inputs, float* const* outputs, int frames) {
     audio_.process<true>(inputs, outputs, frames, *this);
@@ -96,26 +53,11 @@ void CorvaneEngine::processAdding(const float* const* inputs, float* const* outp
 // Tempo and song position from the host, and the clock phase on its grid.
 ClockIndicator CorvaneEngine::startBlock(int frames) {
     double hostValue = 0.0;
-    if (host_.queryTempo(hostValue) && std::isfinite(hostValue) && clock_.followHostTempo(hostValue) &&
-        model_.clockMode())
-        model_.computeClockDelay();
+    if (host_.queryTempo(hostValue) && std::isfinite(hostValue)) followHostTempo(hostValue);
     std::optional<double> position;
     if (host_.querySongPosition(hostValue) && std::isfinite(hostValue)) position = hostValue;
     const float songPosition = clock_.startBlock(position, frames, spec_.fs());
-    return ClockIndicator(songPosition, clock_.tempo(), controls_.delayMs.load(std::memory_order_relaxed), spec_.fs(),
-                          spec_.sampleRate);
-}
-
-// --- Tempo clock and readout.
-
-void CorvaneEngine::stepNumOrDecrease(float x) { panel_.step(ClockPanel::kNumOrDecrease, x, host_.stepperStep(0)); }
-
-void CorvaneEngine::stepDenOrIncrease(float x) { panel_.step(ClockPanel::kDenOrIncrease, x, host_.stepperStep(1)); }
-
-int CorvaneEngine::getDisplayDelay(bool raw) const {
-    if (clock_.tempoShown()) return static_cast<int>(clock_.tempo());
-    if (raw) return static_cast<int>(model_.storedDelayTime() * 3200.0f);
-    return static_cast<int>(static_cast<float>(delayMs()) * tapeSpeed());
+    return ClockIndicator(songPosition, clock_.tempo(), delayMs(), spec_.fs(), spec_.sampleRate);
 }
 
 }  // namespace corvane

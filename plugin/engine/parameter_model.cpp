@@ -22,8 +22,9 @@ float limitNormalised(int index, float v) {
 
 }  // namespace
 
-ParameterModel::ParameterModel(EngineControls& controls, TempoClock& clock, EngineHost& host)
-    : controls_(controls), clock_(clock), host_(host) {
+ParameterModel::ParameterModel(EngineControls& controls, TempoClock& clock, ReadoutTiming& readout,
+                               EngineChanges& changes, EngineHost& host)
+    : controls_(controls), clock_(clock), readout_(readout), changes_(changes), host_(host) {
     // The delay time before the first program is applied.
     stored_[param::kDlyTime] = delayTimeValue(controls_.delayMs.load(kRelaxed));
 }
@@ -41,7 +42,7 @@ void ParameterModel::setParameterAutomated(int index, float value) {
 
 void ParameterModel::setParameter(int index, float value) {
     // A non-finite value would poison the engine for good: it is ignored,
-    // though the editor is still told, as for any call.
+    // though the parameter still counts as set, as for any call.
     if (std::isfinite(value)) {
         const float v = limitNormalised(index, value);
         switch (index) {
@@ -58,8 +59,8 @@ void ParameterModel::setParameter(int index, float value) {
             controls_.mix.store(v, kRelaxed);
             break;
         case param::kDlyTime:
-            setDelayTime(value);  // passes the clamped value on to the editor
-            return;
+            setDelayTime(value);
+            break;
         case param::kDlyx2:
             setDoubleSpeed(v);
             break;
@@ -99,7 +100,7 @@ void ParameterModel::setParameter(int index, float value) {
             break;
         }
     }
-    host_.parameterChanged(index, value);
+    if (isParameter(index)) changes_.raise(index);
 }
 
 // A switch set to 0 or 1: the value, and the change it asks of the audio path.
@@ -133,14 +134,14 @@ void ParameterModel::setSwitch(int index, float v) {
 }
 
 void ParameterModel::setDelayTime(float v) {
-    host_.delayTimeTouched();
+    readout_.delayTimeSet();
     if (v < kDlyTimeMin) {
         v = kDlyTimeMin;
         delayClamped_.store(false, kRelaxed);
     } else if (v > kDlyTimeMax) {
         v = kDlyTimeMax;
         delayClamped_.store(true, kRelaxed);
-        host_.delayClampedAtTop();
+        readout_.clampedAtTop();
     } else {
         delayClamped_.store(false, kRelaxed);
     }
@@ -150,7 +151,6 @@ void ParameterModel::setDelayTime(float v) {
         controls_.delayMs.store(delayTimeMs(v), kRelaxed);
         controls_.delayChanged.store(true, kRelease);
     }
-    host_.parameterChanged(param::kDlyTime, v);
 }
 
 float ParameterModel::antiAliasCutoff(bool doubled, int rateThreshold) const {
@@ -166,7 +166,6 @@ void ParameterModel::setDoubleSpeed(float v) {
     // The filter is redesigned by the audio path before its next sample.
     controls_.cutoff.store(antiAliasCutoff(doubled, 28000), kRelaxed);
     controls_.speed.store(controls_.baseSpeed.load(kRelaxed) * factor, kRelaxed);
-    host_.delayDisplayChanged();
 }
 
 void ParameterModel::setManualSpeed(float v) {
@@ -195,7 +194,7 @@ void ParameterModel::recomputePhaseStep() {
 }
 
 void ParameterModel::setClockMode(float v) {
-    const int selector = host_.takeModeSwitchModifier();
+    const int selector = clockSearch_.exchange(0, kRelaxed);
     if (isSwitchValue(v)) stored_[param::kDlyClk].store(v, kRelaxed);
     if (!clockMode()) {
         if (v == 0.0f) {
@@ -223,7 +222,7 @@ void ParameterModel::setRatioIndex(int index, float v) {
 
 void ParameterModel::computeClockDelay() {
     setParameter(param::kDlyTime, delayTimeValue(clock_.clockDelay()));
-    host_.ratioDisplayChanged();
+    changes_.raise(EngineChanges::kClockDelay);
 }
 
 float ParameterModel::getParameter(int index) const {

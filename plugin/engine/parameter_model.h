@@ -12,10 +12,12 @@
 
 #include <atomic>
 
+#include "plugin/engine/engine_changes.h"
 #include "plugin/engine/engine_controls.h"
 #include "plugin/engine/engine_host.h"
 #include "plugin/engine/parameters.h"
 #include "plugin/engine/process_spec.h"
+#include "plugin/engine/readout_timing.h"
 #include "plugin/engine/tempo_clock.h"
 #include "plugin/engine/text_format.h"
 
@@ -23,7 +25,8 @@ namespace corvane {
 
 class ParameterModel {
 public:
-    ParameterModel(EngineControls& controls, TempoClock& clock, EngineHost& host);
+    ParameterModel(EngineControls& controls, TempoClock& clock, ReadoutTiming& readout, EngineChanges& changes,
+                   EngineHost& host);
 
     // The coefficients that follow a new sample rate: the oscillator's phase
     // step and the anti-alias cutoff.
@@ -43,6 +46,9 @@ public:
 
     // The delay time the clock ratio gives at the current tempo.
     void computeClockDelay();
+    // The search the next switch of Dly<>Clk to the clock makes (see
+    // TempoClock::searchRatio): the editor's switch sets it at its click.
+    void setClockSearch(int selector) { clockSearch_.store(selector, std::memory_order_relaxed); }
     bool clockMode() const { return stored_[param::kDlyClk].load(std::memory_order_relaxed) != 0.0f; }
     // The delay time was clamped at the top of its range by the last change.
     bool delayClamped() const { return delayClamped_.load(std::memory_order_relaxed); }
@@ -64,11 +70,14 @@ private:
 
     EngineControls& controls_;
     TempoClock& clock_;
+    ReadoutTiming& readout_;
+    EngineChanges& changes_;
     EngineHost& host_;
     ProcessSpec spec_;
 
     std::atomic<float> stored_[param::kNumParams]{};
     std::atomic<bool> delayClamped_{false};
+    std::atomic<int> clockSearch_{0};
     // MIDI arrives on the audio thread, the delay time also from the editor.
     std::atomic<bool> midiFineMode_{false};
     std::atomic<float> fineBase_{0.0f};

@@ -18,15 +18,18 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
     if (!pluginUri || std::strcmp(pluginUri, corvane::lv2::kPluginUri) != 0 || !write) return nullptr;
     void* parent = nullptr;
-    const LV2_URID_Map* map = nullptr;
+    corvane::lv2::UiFeatures offered;
     for (auto f = features; f && *f; ++f) {
-        if (std::strcmp((*f)->URI, LV2_UI__parent) == 0) parent = (*f)->data;
-        if (std::strcmp((*f)->URI, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>((*f)->data);
+        const char* uri = (*f)->URI;
+        if (std::strcmp(uri, LV2_UI__parent) == 0) parent = (*f)->data;
+        if (std::strcmp(uri, LV2_URID__map) == 0) offered.map = static_cast<const LV2_URID_Map*>((*f)->data);
+        if (std::strcmp(uri, LV2_UI__touch) == 0) offered.touch = static_cast<const LV2UI_Touch*>((*f)->data);
+        if (std::strcmp(uri, LV2_UI__resize) == 0) offered.resize = static_cast<const LV2UI_Resize*>((*f)->data);
     }
     if (!parent) return nullptr;
     CorvaneLv2Ui* ui = nullptr;
     try {
-        ui = new CorvaneLv2Ui(write, controller, map);
+        ui = new CorvaneLv2Ui(write, controller, offered);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

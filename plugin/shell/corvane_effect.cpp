@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "plugin/editor/corvane_editor.h"
-#include "plugin/editor/tick_count.h"
+#include "plugin/shell/vst2_editor.h"
 
 namespace corvane {
 
@@ -18,14 +18,14 @@ constexpr std::size_t kParameterStringSize = textformat::kParameterTextSize;
 
 }  // namespace
 
-CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
-    : vstbase::AudioEffectX(audioMaster, kNumPrograms, param::kNumParams), engine_(*this) {
+CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster, MillisecondClock clock)
+    : vstbase::AudioEffectX(audioMaster, kNumPrograms, param::kNumParams), engine_(*this, clock) {
     setNumInputs(2);
     setNumOutputs(2);
     setUniqueID(vst2::fourCharCode("RX58"));
     canMono();
     canProcessReplacing();
-    setEditor(new CorvaneEditor(this, *this));
+    setEditor(new Vst2Editor(editorController_));
     engine_.initialise();
 }
 
@@ -33,11 +33,16 @@ CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
 // goes while the effect is whole.
 CorvaneEffect::~CorvaneEffect() { setEditor(nullptr); }
 
-CorvaneEditor* CorvaneEffect::corvaneEditor() const { return static_cast<CorvaneEditor*>(editor); }
+CorvaneEditor* CorvaneEffect::corvaneEditor() const {
+    return editor ? &static_cast<Vst2Editor*>(editor)->editor() : nullptr;
+}
 
 // --- Parameters and programs.
 
-void CorvaneEffect::setParameter(vst2::Int32 index, float value) { engine_.setParameter(index, value); }
+void CorvaneEffect::setParameter(vst2::Int32 index, float value) {
+    engine_.setParameter(index, value);
+    editorController_.deliverOnEditorThread();
+}
 
 float CorvaneEffect::getParameter(vst2::Int32 index) { return engine_.getParameter(index); }
 
@@ -46,6 +51,7 @@ vst2::Int32 CorvaneEffect::getProgram() { return engine_.getProgram(); }
 void CorvaneEffect::setProgram(vst2::Int32 program) {
     engine_.setProgram(program);
     curProgram = engine_.getProgram();
+    editorController_.deliverOnEditorThread();
 }
 
 void CorvaneEffect::setProgramName(char* name) {
@@ -113,6 +119,7 @@ vst2::Int32 CorvaneEffect::processEvents(vst2::VstEvents* events) {
                                   static_cast<unsigned char>(midi->midiData[1]),
                                   static_cast<unsigned char>(midi->midiData[2]));
     }
+    editorController_.deliverOnEditorThread();
     return 1;
 }
 
@@ -137,10 +144,13 @@ void CorvaneEffect::resume() {
     wantEvents();
     // The host's output latency is how far the editor's displays lag the
     // audio they show.
-    engine_.prepare(sampleRate, static_cast<long>(getOutputLatency()));
+    engine_.prepare(sampleRate, static_cast<long>(getOutputLatency()), blockSize);
 }
 
-void CorvaneEffect::suspend() { engine_.reset(); }
+void CorvaneEffect::suspend() {
+    engine_.reset();
+    editorController_.deliverOnEditorThread();
+}
 
 void CorvaneEffect::process(float** inputs, float** outputs, vst2::Int32 sampleFrames) {
     engine_.processAdding(inputs, outputs, sampleFrames);
@@ -150,7 +160,7 @@ void CorvaneEffect::processReplacing(float** inputs, float** outputs, vst2::Int3
     engine_.process(inputs, outputs, sampleFrames);
 }
 
-// --- The engine's host: time information, automation and the editor.
+// --- The engine's host: time information and automation.
 
 bool CorvaneEffect::queryTempo(double& bpm) {
     const vst2::VstTimeInfo* info = getTimeInfo(vst2::kVstTempoValid);
@@ -167,47 +177,5 @@ bool CorvaneEffect::querySongPosition(double& ppq) {
 }
 
 void CorvaneEffect::automate(int index, float value) { callHost(vst2::audioMasterAutomate, index, 0, nullptr, value); }
-
-void CorvaneEffect::parameterChanged(int index, float value) {
-    if (CorvaneEditor* e = corvaneEditor()) e->setParameter(index, value);
-}
-
-void CorvaneEffect::delayTimeTouched() {
-    if (CorvaneEditor* e = corvaneEditor()) e->blinkSince.store(tickCount(), std::memory_order_relaxed);
-}
-
-void CorvaneEffect::delayClampedAtTop() {
-    if (CorvaneEditor* e = corvaneEditor()) e->blinkBlank.store(false, std::memory_order_relaxed);
-}
-
-void CorvaneEffect::tempoSetFromEditor() {
-    if (CorvaneEditor* e = corvaneEditor()) e->tempoShownSince.store(tickCount(), std::memory_order_relaxed);
-}
-
-void CorvaneEffect::delayDisplayChanged() {
-    if (CorvaneEditor* e = corvaneEditor()) e->updateDelayDisplay();
-}
-
-void CorvaneEffect::ratioDisplayChanged() {
-    if (CorvaneEditor* e = corvaneEditor()) e->updateRatioDisplay();
-}
-
-void CorvaneEffect::delayStripsChanged() {
-    if (CorvaneEditor* e = corvaneEditor()) e->updateDelayStrips();
-}
-
-void CorvaneEffect::meterLevelReset() {
-    if (CorvaneEditor* e = corvaneEditor()) e->setMeterLevel(0.0f);
-}
-
-int CorvaneEffect::takeModeSwitchModifier() {
-    CorvaneEditor* e = corvaneEditor();
-    return e ? e->takeModifierCode() : 0;
-}
-
-int CorvaneEffect::stepperStep(int stepper) {
-    CorvaneEditor* e = corvaneEditor();
-    return e ? static_cast<int>(e->getStep(stepper)) : 1;
-}
 
 }  // namespace corvane

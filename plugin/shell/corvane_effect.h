@@ -1,6 +1,7 @@
 // Corvane's effect object: the VST 2 boundary around the tape-echo engine.
 // It connects the engine to the host callback (time information, automation,
-// MIDI) and to its editor, which it creates and owns.
+// MIDI) and creates and owns the editor, which reaches the engine through
+// the effect's EditorController.
 //
 // Threads: each operation runs where the engine's contract (corvane_engine.h)
 // puts its engine operation; processEvents runs on the audio thread. The
@@ -8,17 +9,18 @@
 // and read by the dispatcher on the user-interface thread only.
 #pragma once
 
-#include "plugin/editor/editor_effect.h"
 #include "plugin/engine/corvane_engine.h"
+#include "plugin/shell/effect_editor_controller.h"
 #include "plugin/vstbase/audio_effect.h"
 
 namespace corvane {
 
 class CorvaneEditor;
 
-class CorvaneEffect : public vstbase::AudioEffectX, public EditorEffect, private EngineHost {
+class CorvaneEffect : public vstbase::AudioEffectX, private EngineHost {
 public:
-    explicit CorvaneEffect(vst2::audioMasterCallback audioMaster);
+    // `clock` times the editor's readout (tests give their own).
+    explicit CorvaneEffect(vst2::audioMasterCallback audioMaster, MillisecondClock clock = steadyMilliseconds);
     ~CorvaneEffect() override;
 
     // Host-facing operations.
@@ -43,41 +45,18 @@ public:
     bool getProductString(char* text) override;
     bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* p) override;
 
-    // EditorEffect: the editor's controls and display feeds. An editor kept
-    // apart from the processing instance (an LV2 user interface) answers the
-    // status reads from the instance's display outputs.
-    bool getClockLed() override { return engine_.getClockLed(); }
-    int getDisplayDelay(bool raw) const override { return engine_.getDisplayDelay(raw); }
-    void stepNumOrDecrease(float x) override { engine_.stepNumOrDecrease(x); }
-    void stepDenOrIncrease(float x) override { engine_.stepDenOrIncrease(x); }
-    void setTempoFromEditor(float x) override { engine_.setTempoFromEditor(x); }
-    float getEnvelopePeak() const override { return engine_.getEnvelopePeak(); }
-    void resetEnvelopePeak() override { engine_.resetEnvelopePeak(); }
-    float getLfoDisplayPhase() const override { return engine_.getLfoDisplayPhase(); }
-    float getTempo() const override { return engine_.getTempo(); }
-    bool tempoShown() const override { return engine_.tempoShown(); }
-    void clearTempoShown() override { engine_.clearTempoShown(); }
-    bool delayClamped() const override { return engine_.delayClamped(); }
-
+    CorvaneEngine& engine() { return engine_; }
+    EditorController& editorController() { return editorController_; }
     CorvaneEditor* corvaneEditor() const;
 
 private:
-    // EngineHost: the engine's view of the host and the editor.
+    // EngineHost: time information and automation.
     bool queryTempo(double& bpm) override;
     bool querySongPosition(double& ppq) override;
     void automate(int index, float value) override;
-    void parameterChanged(int index, float value) override;
-    void delayTimeTouched() override;
-    void delayClampedAtTop() override;
-    void tempoSetFromEditor() override;
-    void delayDisplayChanged() override;
-    void ratioDisplayChanged() override;
-    void delayStripsChanged() override;
-    void meterLevelReset() override;
-    int takeModeSwitchModifier() override;
-    int stepperStep(int stepper) override;
 
     CorvaneEngine engine_;
+    EffectEditorController editorController_{*this, engine_};
 };
 
 }  // namespace corvane

@@ -7,7 +7,7 @@
 namespace corvane {
 
 guikit::PixelBuffer renderEditor(CorvaneEffect& effect) {
-    auto* editor = static_cast<CorvaneEditor*>(effect.getEditor());
+    CorvaneEditor* editor = effect.corvaneEditor();
     if (!editor) return {};
     const bool wasOpen = editor->getFrame() != nullptr;
     if (!wasOpen) editor->open(nullptr);

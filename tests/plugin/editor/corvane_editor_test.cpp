@@ -45,7 +45,7 @@ TEST_F(PanelTest, ViewsAreCreatedInLayoutOrderWithTheirRectangles) {
         EXPECT_EQ(c->getViewSize(), rows[i].rect) << "row " << i + 1;
     }
     vst2::ERect* rect = nullptr;
-    ASSERT_EQ(editor->getRect(&rect), 1);
+    ASSERT_EQ(effect->dispatcher(vst2::effEditGetRect, 0, 0, &rect, 0.0f), 1);
     EXPECT_EQ(rect->right, 870);
     EXPECT_EQ(rect->bottom, 85);
     EXPECT_EQ(editor->getFrame()->getViewSize(), CRect(0, 0, 870, 85));
@@ -90,9 +90,7 @@ TEST_F(PanelTest, ParameterEchoStoresValuesForTheNextIdle) {
         effect->setParameter(c.index, c.value);
         EXPECT_EQ(control(c.tag)->getValue(), c.shown) << c.index;
     }
-    editor->setParameter(kTagOscLamp, 0.25f);  // index 30 takes the value given
-    EXPECT_EQ(control(kTagOscLamp)->getValue(), 0.25f);
-    editor->setParameter(kTagMeter, 0.75f);  // other indices are not echoed
+    effect->setParameter(kTagMeter, 0.75f);  // no parameter: nothing is echoed
     EXPECT_NE(control(kTagMeter)->getValue(), 0.75f);
 }
 
@@ -153,8 +151,8 @@ TEST_F(PanelTest, DragStripsInClockModeSetTheTempo) {
     effect->setParameter(param::kDlyClk, 1.0f);
     drag(kTagTempoStrip, 0, -2, 5);
     const float strip = control(kTagTempoStrip)->getValue();
-    EXPECT_FLOAT_EQ(effect->getTempo(), std::max(strip * strip * 400.0f, 40.0f));
-    EXPECT_TRUE(effect->tempoShown());
+    EXPECT_FLOAT_EQ(effect->engine().getTempo(), std::max(strip * strip * 400.0f, 40.0f));
+    EXPECT_TRUE(effect->engine().tempoShown());
     EXPECT_EQ(control(kTagDelayStrip)->getValue(), strip);
 }
 
@@ -173,12 +171,12 @@ protected:
     }
 
     void expectClickChangesNothing(int tag) {
-        const float tempo = effect->getTempo();
+        const float tempo = effect->engine().getTempo();
         const float delay = effect->getParameter(param::kDlyTime);
         click(tag);
         // The strip holds the square root of tempo / 400: its square gives the
         // tempo back to within the float's last place.
-        EXPECT_FLOAT_EQ(effect->getTempo(), tempo) << "strip " << tag;
+        EXPECT_FLOAT_EQ(effect->engine().getTempo(), tempo) << "strip " << tag;
         EXPECT_EQ(effect->getParameter(param::kDlyTime), delay) << "strip " << tag;
     }
 };
@@ -243,10 +241,10 @@ TEST_F(StripClick, AfterChangesFromTheHost) {
         editor->close();
         effect->setParameter(param::kDlyClk, c.openMode);
         editor->open(nullptr);
-        const float tempo = effect->getTempo();
+        const float tempo = effect->engine().getTempo();
         const float delay = effect->getParameter(param::kDlyTime);
         c.apply();
-        ASSERT_TRUE(effect->getTempo() != tempo || effect->getParameter(param::kDlyTime) != delay ||
+        ASSERT_TRUE(effect->engine().getTempo() != tempo || effect->getParameter(param::kDlyTime) != delay ||
                     effect->getParameter(param::kDlyClk) != c.openMode);
         expectClickChangesNothing(kTagTempoStrip);
         expectClickChangesNothing(kTagDelayStrip);
@@ -332,7 +330,6 @@ TEST_F(PanelTest, EchoFromAnotherThreadIsSafeWhileThePanelOpensAndCloses) {
         for (int i = 0; !stop; ++i) {
             effect->setParameter(param::kMix, float(i % 100) / 100);
             effect->setParameter(param::kHiCut, float(i % 2));
-            editor->takeModifierCode();
         }
     });
     for (int round = 0; round < 200; ++round) {
@@ -354,10 +351,10 @@ TEST(PanelWithoutBitmaps, CollapsesEveryBitmapViewAndNeverCrashes) {
     CorvaneEffect effect(nullptr);
     auto* editor = effect.corvaneEditor();
     vst2::ERect* rect = nullptr;
-    editor->getRect(&rect);
+    effect.dispatcher(vst2::effEditGetRect, 0, 0, &rect, 0.0f);
     EXPECT_EQ(rect->right, 0);
     EXPECT_EQ(rect->bottom, 0);
-    ASSERT_EQ(editor->open(nullptr), 1);
+    ASSERT_TRUE(editor->open(nullptr));
     EXPECT_EQ(editor->control(param::kInput)->getViewSize(), CRect(109, 25, 109, 25));
     EXPECT_EQ(editor->control(kTagDelayStrip)->getViewSize(), CRect(458, 34, 470, 59));
     editor->idle();

@@ -153,7 +153,6 @@ TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
         effect->setParameter(param::kDlyTime, delayTimeValue(1000));
         calls.clear();
         click(c.tag, c.buttons);
-        EXPECT_EQ(editor->getStep(c.tag == kTagNumStepper ? 0 : 1), c.step);
         EXPECT_EQ(effect->getParameter(param::kDlyTime), delayTimeValue(c.delayMs)) << c.delayMs;
         EXPECT_EQ(control(c.tag)->getValue(), 0.0f);
         EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
@@ -190,19 +189,37 @@ TEST_F(CustomControls, HostReadsTheHeldStepperValueWhileThePointerIsOnIt) {
     }
 }
 
-TEST_F(CustomControls, SwitchRecordsTheModifierCodeOfItsClick) {
+// The modifiers of a click choose the search of the next switch to clock
+// mode, whoever makes it, and only of that one: with 740 ms and 5/4 (2500 ms)
+// at 120 BPM, Shift finds 3/8 (750 ms), Alt the numerator 1 over 4 (500 ms),
+// none or both keep 5/4.
+TEST_F(CustomControls, SwitchClickChoosesTheSearchOfTheNextSwitchToTheClock) {
     const struct {
-        int buttons, code;
-    } cases[] = {{kLButton, 0}, {kLButton | kShift, 1}, {kLButton | kAlt, 2}, {kLButton | kShift | kAlt, 3}};
+        int buttons;
+        float num, den;
+    } cases[] = {{kLButton, 5, 4},
+                 {kLButton | kShift, 3, 8},
+                 {kLButton | kAlt, 1, 4},
+                 {kLButton | kShift | kAlt, 5, 4},
+                 {kRButton | kShift, 3, 8}};  // a click the switch ignores still chooses
     const CRect r = control(param::kDlyClk)->getViewSize();
     for (const auto& c : cases) {
         effect->setParameter(param::kDlyClk, 0.0f);
-        gesture({{{r.left + 1, r.top + 5}, c.buttons}});  // the left position: no change, code kept
-        EXPECT_EQ(editor->takeModifierCode(), c.code) << c.buttons;
-        EXPECT_EQ(editor->takeModifierCode(), 0);
+        effect->setParameter(param::kDlyTime, delayTimeValue(740));
+        effect->setParameter(param::kNum, choiceValue(param::kNum, 2));
+        effect->setParameter(param::kDen, choiceValue(param::kDen, 3));
+        gesture({{{r.left + 1, r.top + 5}, c.buttons}});  // the left position: no change
+        effect->setParameter(param::kDlyClk, 1.0f);       // the host switches
+        EXPECT_EQ(effect->getParameter(param::kNumeratorValue), c.num) << c.buttons;
+        EXPECT_EQ(effect->getParameter(param::kDenominatorValue), c.den) << c.buttons;
+
+        effect->setParameter(param::kDlyClk, 0.0f);
+        effect->setParameter(param::kNum, choiceValue(param::kNum, 2));
+        effect->setParameter(param::kDen, choiceValue(param::kDen, 3));
+        effect->setParameter(param::kDlyClk, 1.0f);  // no click since: no search
+        EXPECT_EQ(effect->getParameter(param::kNumeratorValue), 5.0f) << c.buttons;
+        EXPECT_EQ(effect->getParameter(param::kDenominatorValue), 4.0f) << c.buttons;
     }
-    gesture({{{r.left + 1, r.top + 5}, kRButton | kShift}});  // ignored click still records
-    EXPECT_EQ(editor->takeModifierCode(), 1);
 }
 
 TEST_F(CustomControls, ShiftClickToClockModeSearchesTheNearestRatio) {
@@ -213,7 +230,12 @@ TEST_F(CustomControls, ShiftClickToClockModeSearchesTheNearestRatio) {
     EXPECT_EQ(effect->getParameter(param::kDlyClk), 1.0f);
     EXPECT_EQ(effect->getParameter(param::kNumeratorValue), 3.0f);
     EXPECT_EQ(effect->getParameter(param::kDenominatorValue), 8.0f);
-    EXPECT_EQ(editor->takeModifierCode(), 0);  // consumed by the effect
+    // Consumed: switched off and on again the clock keeps the ratio.
+    effect->setParameter(param::kDlyClk, 0.0f);
+    effect->setParameter(param::kDlyTime, delayTimeValue(2000));
+    effect->setParameter(param::kDlyClk, 1.0f);
+    EXPECT_EQ(effect->getParameter(param::kNumeratorValue), 3.0f);
+    EXPECT_EQ(effect->getParameter(param::kDenominatorValue), 8.0f);
 }
 
 TEST_F(CustomControls, SwitchControlClickSendsTheDefaultWithCodeZero) {
@@ -222,7 +244,11 @@ TEST_F(CustomControls, SwitchControlClickSendsTheDefaultWithCodeZero) {
     click(param::kDlyClk, kLButton | kControl);
     EXPECT_EQ(automated(), (std::vector<Automation>{{param::kDlyClk, 0.5f}}));
     EXPECT_EQ(effect->getParameter(param::kDlyClk), 0.0f);  // the effect ignores 0.5
-    EXPECT_EQ(editor->takeModifierCode(), 0);
+    const float num = effect->getParameter(param::kNumeratorValue),
+                den = effect->getParameter(param::kDenominatorValue);
+    effect->setParameter(param::kDlyClk, 1.0f);  // the Control-click chose no search
+    EXPECT_EQ(effect->getParameter(param::kNumeratorValue), num);
+    EXPECT_EQ(effect->getParameter(param::kDenominatorValue), den);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ vst2::IntPtr VST2_CALL EditorTest::recordCall(vst2::AEffect* e, vst2::Int32 opco
     return 0;
 }
 
-EditorTest::EditorTest() : effect(std::make_unique<CorvaneEffect>(&recordCall)) {
+std::uint32_t EditorTest::now = 100000;
+
+EditorTest::EditorTest() : effect(std::make_unique<CorvaneEffect>(&recordCall, &EditorTest::clock)) {
     effect->getAeffect()->user = this;
     editor = effect->corvaneEditor();
     editor->open(nullptr);

@@ -1,9 +1,10 @@
 // Corvane's effect with its editor opened headless, a host callback that
 // records what reaches the host (and answers a tempo when the test sets one),
-// and helpers to script mouse gestures on the
-// panel's controls.
+// a clock the test moves on for the readout's timing, and helpers to script
+// mouse gestures on the panel's controls.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ protected:
     // Drag from the centre of `tag`: `count` moves of (dx, dy) each, then release.
     void drag(int tag, int dx, int dy, int count, int buttons = guikit::kLButton);
 
+    // The milliseconds the effect's clock shows; only the test moves them.
+    static std::uint32_t now;
+    static void advanceClock(std::uint32_t ms) { now += ms; }
+
     std::vector<Automation> automated() const;
     std::size_t count(int opcode) const;
     // The frame index each digit shows (10: dark).
@@ -60,6 +65,8 @@ protected:
     std::optional<double> hostTempo;             // the tempo the host answers, if any
 
 private:
+    static std::uint32_t clock() { return now; }
+
     vst2::VstTimeInfo timeInfo_{};
     static vst2::IntPtr VST2_CALL recordCall(vst2::AEffect* e, vst2::Int32 opcode, vst2::Int32 index,
                                              vst2::IntPtr value, void*, float opt);

@@ -4,7 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "plugin/editor/tick_count.h"
 #include "plugin/engine/parameters.h"
 #include "tests/plugin/editor/editor_fixture.h"
 
@@ -28,8 +27,8 @@ void showPlainDelay(CorvaneEffect& effect) {
 // Clock mode at 40 BPM with a ratio far beyond the tape: the delay is clamped.
 void clampClockDelay(CorvaneEffect& effect, int numIndex) {
     effect.setParameter(param::kDlyClk, 1.0f);
-    effect.setTempoFromEditor(0.1f);
-    effect.clearTempoShown();
+    effect.editorController().setTempo(0.1f);
+    effect.editorController().endTempoDisplay();
     effect.setParameter(param::kDen, 0.0f);
     effect.setParameter(param::kNum, (float(numIndex) + 0.5f) / 5);
 }
@@ -64,19 +63,19 @@ TEST_F(StatusDisplays, RatioDigitsShowNumeratorAndDenominator) {
 
 TEST_F(StatusDisplays, ClampedClockDelayBlinksInHalfSecondPhases) {
     clampClockDelay(*effect, 4);  // 9/1 at 40 BPM asks for 54 s
-    ASSERT_TRUE(effect->delayClamped());
+    ASSERT_TRUE(effect->engine().delayClamped());
     EXPECT_EQ(digits(), (std::vector<int>{9, D, D, 1}));
-    const std::uint32_t now = tickCount();
+    const std::uint32_t clamped = now;
     const struct {
-        std::uint32_t age;  // of blinkSince at the idle
+        std::uint32_t at;  // ms after the clamp: each phase lasts from the idle that starts it
         bool blank;
-    } phases[] = {{400, false}, {500, true}, {100, true}, {600, false}, {500, true}};
+    } phases[] = {{400, false}, {500, true}, {600, true}, {1100, false}, {1600, true}};
     for (const auto& p : phases) {
-        editor->blinkSince = now - p.age;
+        now = clamped + p.at;
         editor->idle();
-        EXPECT_EQ(editor->blinkBlank, p.blank) << p.age;
+        EXPECT_EQ(effect->engine().readoutDark(), p.blank) << p.at;
         const std::vector<int> dark{D, D, D, D}, ratio{9, D, D, 1};
-        EXPECT_EQ(digits(), p.blank ? dark : ratio) << p.age;
+        EXPECT_EQ(digits(), p.blank ? dark : ratio) << p.at;
     }
 }
 
@@ -85,10 +84,10 @@ TEST_F(StatusDisplays, ClampedClockDelayBlinksInHalfSecondPhases) {
 TEST_F(StatusDisplays, ClampedDelayDoesNotBlinkInDelayMode) {
     showPlainDelay(*effect);
     effect->setParameter(param::kDlyTime, 1.0f);  // automation at the top: 3200 ms, clamped
-    ASSERT_TRUE(effect->delayClamped());
+    ASSERT_TRUE(effect->engine().delayClamped());
     const std::vector<int> delay{3, 2, 0, 0};
     for (int halfSecond = 1; halfSecond <= 4; ++halfSecond) {
-        editor->blinkSince = tickCount() - 500;
+        advanceClock(500);
         editor->idle();
         EXPECT_EQ(drawnDigits(), delay) << "after " << halfSecond << " half seconds";
         EXPECT_EQ(digits(), delay) << "after " << halfSecond << " half seconds";
@@ -99,7 +98,7 @@ TEST_F(StatusDisplays, ClampedDelayDoesNotBlinkInDelayMode) {
 // at once, even in the dark phase of the blink.
 TEST_F(StatusDisplays, NewClampShowsTheRatioForHalfASecond) {
     clampClockDelay(*effect, 4);
-    editor->blinkSince = tickCount() - 500;
+    advanceClock(500);
     editor->idle();
     ASSERT_EQ(drawnDigits(), (std::vector<int>{D, D, D, D}));
 
@@ -108,7 +107,7 @@ TEST_F(StatusDisplays, NewClampShowsTheRatioForHalfASecond) {
     editor->idle();
     EXPECT_EQ(drawnDigits(), (std::vector<int>{7, D, D, 1}));
 
-    editor->blinkSince = tickCount() - 5000;
+    advanceClock(5000);
     effect->setParameter(param::kDlyTime, 1.0f);  // automation: clamped at the top again
     editor->idle();
     EXPECT_EQ(drawnDigits(), (std::vector<int>{7, D, D, 1}));
@@ -143,10 +142,10 @@ TEST_F(StatusDisplays, TempoDragShowsTheTempoForASecondFromItsLastStep) {
     effect->setParameter(param::kDlyClk, 1.0f);
     effect->setParameter(param::kNum, 0.1f);
     effect->setParameter(param::kDen, (3 + 0.5f) / 13);
-    editor->tempoShownSince = tickCount() - 5000;  // an old tempo readout
-    effect->setTempoFromEditor(0.36f);             // 144 BPM
+    advanceClock(5000);                          // long after any tempo shown before
+    effect->editorController().setTempo(0.36f);  // 144 BPM
     editor->idle();
-    EXPECT_TRUE(effect->tempoShown());
+    EXPECT_TRUE(effect->engine().tempoShown());
     EXPECT_EQ(drawnDigits(), (std::vector<int>{D, 1, 4, 4}));
 }
 
@@ -154,16 +153,15 @@ TEST_F(StatusDisplays, TempoReadoutLastsOneSecondAfterTheLastDrag) {
     effect->setParameter(param::kDlyClk, 1.0f);
     effect->setParameter(param::kNum, 0.1f);
     effect->setParameter(param::kDen, (3 + 0.5f) / 13);
-    effect->setTempoFromEditor(0.36f);  // 144 BPM
-    ASSERT_TRUE(effect->tempoShown());
+    effect->editorController().setTempo(0.36f);  // 144 BPM
+    ASSERT_TRUE(effect->engine().tempoShown());
     EXPECT_EQ(digits(), (std::vector<int>{D, 1, 4, 4}));
-    const std::uint32_t now = tickCount();
-    editor->tempoShownSince = now - 900;
+    advanceClock(900);
     editor->idle();
     EXPECT_EQ(digits(), (std::vector<int>{D, 1, 4, 4}));
-    editor->tempoShownSince = now - 1001;
+    advanceClock(101);
     editor->idle();
-    EXPECT_FALSE(effect->tempoShown());
+    EXPECT_FALSE(effect->engine().tempoShown());
     EXPECT_EQ(digits(), (std::vector<int>{1, D, D, 4}));
 }
 
@@ -188,16 +186,17 @@ TEST_F(StatusDisplays, IdleDrawsTimedChangesAtOnceAndFedValuesOneIdleLater) {
     clampClockDelay(*effect, 4);
     editor->idle();
     ASSERT_EQ(drawnDigits(), (std::vector<int>{9, D, D, 1}));
-    editor->blinkSince = tickCount() - 500;
+    advanceClock(500);
     editor->idle();
     EXPECT_EQ(drawnDigits(), (std::vector<int>{D, D, D, D}));
 
-    effect->setTempoFromEditor(0.36f);  // 144 BPM
+    effect->setParameter(param::kNum, 0.1f);     // 1/1, which fits the tape at 144 BPM: no blink
+    effect->editorController().setTempo(0.36f);  // 144 BPM
     editor->idle();
     ASSERT_EQ(drawnDigits(), (std::vector<int>{D, 1, 4, 4}));
-    editor->tempoShownSince = tickCount() - 1001;
+    advanceClock(1001);
     editor->idle();
-    EXPECT_EQ(drawnDigits(), (std::vector<int>{9, D, D, 1}));
+    EXPECT_EQ(drawnDigits(), (std::vector<int>{1, D, D, 1}));
 
     ASSERT_EQ(drawnFrameOf(kTagMeter), 0);
     editor->meterLevel = 1.0f;  // falls to 0.15 at the next idle: frame 7
@@ -210,9 +209,9 @@ TEST_F(StatusDisplays, IdleDrawsTimedChangesAtOnceAndFedValuesOneIdleLater) {
 
 TEST_F(StatusDisplays, StepperClickEndsTheTempoReadout) {
     effect->setParameter(param::kDlyClk, 1.0f);
-    effect->setTempoFromEditor(0.36f);
+    effect->editorController().setTempo(0.36f);
     click(kTagDenStepper);
-    EXPECT_FALSE(effect->tempoShown());
+    EXPECT_FALSE(effect->engine().tempoShown());
 }
 
 TEST_F(StatusDisplays, ModeLampsShowRepeatAndHighCutBits) {
@@ -273,7 +272,7 @@ TEST_F(StatusDisplays, MeterRisesAtOnceAndDecaysByIdle) {
 
 TEST_F(StatusDisplays, OscillatorLampFollowsTheLfoPhaseAtIdle) {
     editor->idle();
-    EXPECT_FLOAT_EQ(control(kTagOscLamp)->getValue(), std::sin(effect->getLfoDisplayPhase()) * 0.5f + 0.5f);
+    EXPECT_FLOAT_EQ(control(kTagOscLamp)->getValue(), std::sin(effect->engine().getLfoDisplayPhase()) * 0.5f + 0.5f);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST(EngineLifecycleTest, ResetClearsTheMeterAndEndsTheLoop) {
     t.engine.setParameter(param::kRptInf, 1.0f);
     t.run(44100, 0.5f);
     ASSERT_TRUE(t.engine.loopPlaying());
+    const std::uint32_t stopsBefore = t.engine.changeCounts()[EngineChanges::kStopped];
     t.engine.reset();
-    EXPECT_EQ(t.host.meterResets, 1);
+    EXPECT_EQ(t.engine.changeCounts()[EngineChanges::kStopped], stopsBefore + 1);
     EXPECT_FALSE(t.engine.loopArmed());
     EXPECT_FALSE(t.engine.loopPlaying());
     EXPECT_EQ(t.engine.getParameter(param::kRptInf), 0.0f);

@@ -1,5 +1,5 @@
-// An EngineHost for driving the engine alone: scripted tempo, song position,
-// editor selector and stepper steps, and a record of what the engine told it.
+// An EngineHost for driving the engine alone: scripted tempo and song
+// position, and a record of the automation the engine reported.
 #pragma once
 
 #include <optional>
@@ -11,10 +11,7 @@ namespace corvane {
 
 struct RecordingEngineHost : EngineHost {
     std::optional<double> tempo, songPosition;
-    int modifierCode = 0;
-    int steps[2] = {1, 1};
-    std::vector<std::pair<int, float>> automated, changed;
-    int ratioDisplays = 0, delayStrips = 0, meterResets = 0;
+    std::vector<std::pair<int, float>> automated;
 
     bool queryTempo(double& bpm) override {
         if (tempo) bpm = *tempo;
@@ -25,16 +22,6 @@ struct RecordingEngineHost : EngineHost {
         return songPosition.has_value();
     }
     void automate(int index, float value) override { automated.emplace_back(index, value); }
-    void parameterChanged(int index, float value) override { changed.emplace_back(index, value); }
-    void ratioDisplayChanged() override { ++ratioDisplays; }
-    void delayStripsChanged() override { ++delayStrips; }
-    void meterLevelReset() override { ++meterResets; }
-    int takeModeSwitchModifier() override {
-        const int code = modifierCode;
-        modifierCode = 0;
-        return code;
-    }
-    int stepperStep(int stepper) override { return steps[stepper]; }
 };
 
 // An initialised engine with a recording host, prepared at 44100 Hz.

@@ -44,26 +44,28 @@ TEST(TempoClockTest, SwitchingTheClockOnSearchesTheNearestRatio) {
         t.engine.setParameter(param::kNum, numValue(0));
         t.engine.setParameter(param::kDen, denValue(c.startDen));
         t.engine.setParameter(param::kDlyTime, delayTimeValue(c.delayMs));
-        t.host.modifierCode = c.selector;
+        t.engine.setClockSearch(c.selector);
         t.engine.setParameter(param::kDlyClk, 1.0f);
         EXPECT_EQ(t.engine.getParameter(param::kNumeratorValue), kNumerators[c.num]) << "selector " << c.selector;
         EXPECT_EQ(t.engine.getParameter(param::kDenominatorValue), kDenominators[c.den]) << "selector " << c.selector;
-        EXPECT_EQ(t.host.modifierCode, 0) << "the selector is consumed";
+        // The selector is consumed: switching on again searches nothing.
+        t.engine.setParameter(param::kDlyClk, 0.0f);
+        t.engine.setParameter(param::kNum, numValue(0));
+        t.engine.setParameter(param::kDlyClk, 1.0f);
+        EXPECT_EQ(t.engine.getParameter(param::kNumeratorValue), kNumerators[0]) << "selector " << c.selector;
     }
 }
 
 TEST(TempoClockTest, SteppersInClockMode) {
     ClockEngine t;
     t.ratio(2, 4);
-    for (int n = 0; n < 5; ++n) t.engine.stepNumOrDecrease(1.0f);
+    for (int n = 0; n < 5; ++n) t.engine.stepNumOrDecrease(1.0f, 1);
     EXPECT_EQ(t.engine.getParameter(param::kNumeratorValue), kNumerators[2]) << "five single steps come round";
-    t.host.steps[0] = 10;
-    t.engine.stepNumOrDecrease(1.0f);
+    t.engine.stepNumOrDecrease(1.0f, 10);
     EXPECT_EQ(t.engine.getParameter(param::kNumeratorValue), kNumerators[1]) << "a large step goes back by one";
-    t.host.steps[1] = 100;
-    t.engine.stepDenOrIncrease(1.0f);
+    t.engine.stepDenOrIncrease(1.0f, 100);
     EXPECT_EQ(t.engine.getParameter(param::kDenominatorValue), kDenominators[3]);
-    t.engine.stepDenOrIncrease(0.0f);  // a release only sets the automation value again
+    t.engine.stepDenOrIncrease(0.0f, 100);  // a release only sets the automation value again
     EXPECT_EQ(t.engine.getParameter(param::kDenominatorValue), kDenominators[3]);
     EXPECT_EQ(t.engine.getParameter(param::kLastDenStep), 0.0f);
     ASSERT_FALSE(t.host.automated.empty());
@@ -81,14 +83,13 @@ TEST(TempoClockTest, SteppersInDelayMode) {
         EngineUnderTest t;
         t.engine.setParameter(param::kDlyClk, 0.0f);
         t.engine.setParameter(param::kDlyTime, delayTimeValue(c.startMs));
-        t.host.steps[c.increase ? 1 : 0] = c.step;
-        const int stripsBefore = t.host.delayStrips;
+        const std::uint32_t setBefore = t.engine.changeCounts()[param::kDlyTime];
         if (c.increase)
-            t.engine.stepDenOrIncrease(1.0f);
+            t.engine.stepDenOrIncrease(1.0f, c.step);
         else
-            t.engine.stepNumOrDecrease(1.0f);
+            t.engine.stepNumOrDecrease(1.0f, c.step);
         EXPECT_EQ(t.engine.delayMs(), c.expectedMs) << c.startMs << (c.increase ? " + " : " - ") << c.step;
-        EXPECT_EQ(t.host.delayStrips, stripsBefore + 1);
+        EXPECT_EQ(t.engine.changeCounts()[param::kDlyTime], setBefore + 1) << "the delay time is set";
     }
 }
 

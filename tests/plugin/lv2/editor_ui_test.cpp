@@ -11,6 +11,7 @@
 #include "guikit/headless_host.h"
 #include "plugin/editor/corvane_editor.h"
 #include "plugin/lv2/corvane_lv2_ui.h"
+#include "plugin/shell/corvane_effect.h"
 #include "plugin/shell/editor_snapshot.h"
 #include "tests/plugin/lv2/lv2_twin.h"
 
@@ -48,7 +49,7 @@ protected:
     static void sendPorts(CorvaneLv2Ui& to, lv2host::Instance& instance) {
         for (int p = 0; p < param::kNumParams; ++p)
             to.portEvent(static_cast<std::uint32_t>(parameterPort(p)), instance.control(kParameters[p].symbol));
-        for (int d = kLevelOut; d < kPortCount; ++d)
+        for (int d = kLevelOut; d < kDisplayEnd; ++d)
             to.portEvent(static_cast<std::uint32_t>(d), instance.control(kDisplaySymbols[d - kLevelOut]));
     }
     void click(int tag) {
@@ -87,8 +88,8 @@ TEST_F(Lv2EditorUi, DrawsWhatTheVst2EditorDrawsAfterTheSameAudio) {
                 // The VST 2 editor's idle before the last block: it read the
                 // level and the clock pulse, as the instance's outputs do at
                 // every run.
-                vst.resetEnvelopePeak();
-                vst.getClockLed();
+                vst.engine().resetEnvelopePeak();
+                vst.engine().getClockLed();
             }
             float* in[2] = {const_cast<float*>(input.left.data() + at), const_cast<float*>(input.right.data() + at)};
             e->processReplacing(e, in, vstOut.data(), 512);
@@ -145,7 +146,9 @@ TEST(Lv2EditorUiTempo, TheEditorTempoReachesTheInstance) {
         const auto* bytes = static_cast<const std::uint8_t*>(buffer);
         static_cast<std::vector<Message>*>(c)->push_back({port, format, {bytes, bytes + size}});
     };
-    CorvaneLv2Ui ui(collect, &sent, world.uridMap());
+    UiFeatures features;
+    features.map = world.uridMap();
+    CorvaneLv2Ui ui(collect, &sent, features);
     ASSERT_TRUE(ui.open(nullptr));
     lv2host::Instance dsp(world, kPluginUri);
     dsp.control(kParameters[param::kDlyClk].symbol) = 1.0f;
@@ -157,7 +160,7 @@ TEST(Lv2EditorUiTempo, TheEditorTempoReachesTheInstance) {
     EXPECT_EQ(dsp.control("delay_readout"), 250.0f);
 
     ui.portEvent(parameterPort(param::kDlyClk), 1.0f);
-    ui.mirror().setTempoFromEditor(0.25f);  // what the strip's drag does: 100 BPM
+    ui.setTempo(0.25f);  // what the strip's drag does: 100 BPM
     ui.idle();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].port, static_cast<std::uint32_t>(kEventsIn));
@@ -175,8 +178,7 @@ TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
     ui.portEvent(parameterPort(param::kDlyClk), 1.0f);
     ui.portEvent(parameterPort(param::kDen), 8.0f);  // an eighth
     ui.portEvent(kTempoOut, 100.0f);
-    EXPECT_EQ(ui.mirror().getParameter(param::kDlyTime), delayTimeValue(300))
-        << "the mirror's clock uses the host tempo";
+    EXPECT_EQ(ui.parameter(param::kDlyTime), delayTimeValue(300)) << "the panel's clock uses the host tempo";
     ui.idle();
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(messages.empty()) << "the host's tempo is not sent back";
