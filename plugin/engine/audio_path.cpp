@@ -27,9 +27,9 @@ void AudioPath::prepare(const ProcessSpec& spec) {
     spec_ = spec;
     transport_.prepare(spec_, path_.heads);
     // A frozen loop keeps its length, limited to the new tape.
-    path_.loop.length = std::min(path_.loop.length, transport_.tapeLength());
+    path_.loop.limitLength(transport_.tapeLength());
     if (controls_.loopRequested.load(std::memory_order_relaxed) && path_.loop.length > 0)
-        path_.heads.ringLength = path_.loop.length;
+        transport_.shortenRing(path_.heads, path_.loop.length);
     seatDelay();
     controls_.delayChanged.store(false, std::memory_order_relaxed);
     path_.feedbackPath.prepare(spec_);
@@ -90,7 +90,7 @@ void AudioPath::loopOn() {
 }
 
 void AudioPath::loopOff() {
-    path_.loop.playing = false;
+    path_.loop.stop();
     transport_.restoreRing(path_.heads);
 }
 

@@ -349,7 +349,7 @@ void AudioPath::finishBlock(DeferredChanges deferred) {
     feeds_.publishLfoPhase(lfoRing_[static_cast<std::size_t>(path_.lfoDisplay.position)]);
     if (deferred.reseatDelay && controls_.delayChanged.exchange(false, kAcquire)) seatDelay();
     if (deferred.flipFeedback && controls_.feedbackPolarityPending.exchange(false, kAcquire))
-        path_.feedbackPath.polarity = controls_.feedbackInverted.load(kRelaxed) ? -1.0f : 1.0f;
+        path_.feedbackPath.setInverted(controls_.feedbackInverted.load(kRelaxed));
 }
 
 }  // namespace corvane

@@ -1,6 +1,8 @@
 // The clock indicator: counts the samples since the last delay boundary on
 // the host's song grid and lights for 20 ms on each side of a boundary. Set
 // up at every block start; the boundaries also start a waiting loop capture.
+//
+// Audio thread.
 #pragma once
 
 #include <cmath>

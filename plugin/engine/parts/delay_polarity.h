@@ -1,5 +1,7 @@
 // The polarity of the heard delayed signal: a pending change takes effect
 // per channel at that channel's next zero crossing.
+//
+// Audio thread; reset while the host is not processing.
 #pragma once
 
 #include "plugin/engine/stereo.h"

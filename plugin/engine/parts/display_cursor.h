@@ -1,6 +1,8 @@
 // A display feed delayed by the output latency: a ring of that many values
 // written once per sample. What comes back is the value written one ring
 // length ago, which is what the listener hears now.
+//
+// Audio thread.
 #pragma once
 
 namespace corvane {

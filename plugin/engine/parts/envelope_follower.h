@@ -1,5 +1,8 @@
 // The envelope follower: a 10 Hz one-pole low-pass on the magnitude of the
 // signal going to tape, and the speed modulation taken from it.
+//
+// prepare and reset while the host is not processing; step on the audio
+// thread.
 #pragma once
 
 #include "plugin/engine/parts/one_pole.h"

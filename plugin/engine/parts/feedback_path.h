@@ -1,6 +1,9 @@
 // The feedback path: the delayed signal through the optional 4000 Hz
 // one-pole hi-cut, scaled by the feedback and its polarity, and added to the
 // next sample going to tape.
+//
+// prepare and reset while the host is not processing; the rest on the audio
+// thread or at a block boundary.
 #pragma once
 
 #include "plugin/engine/parts/one_pole.h"
@@ -28,6 +31,7 @@ struct FeedbackPath {
         value = hiCutState;
     }
     void scale(float feedback) { value = value * feedback * polarity; }
+    void setInverted(bool inverted) { polarity = inverted ? -1.0f : 1.0f; }
     void mute() { value = Stereo{}; }
 
     Stereo hiCutState{};

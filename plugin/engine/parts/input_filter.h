@@ -1,5 +1,8 @@
 // Input stage filter: the anti-alias low-pass in front of the tape, its
 // designed coefficients and the histories of its two cascaded sections.
+//
+// prepare and reset while the host is not processing; setCutoff at a block
+// boundary; run on the audio thread.
 #pragma once
 
 #include "plugin/engine/anti_alias_filter.h"

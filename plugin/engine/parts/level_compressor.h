@@ -1,5 +1,8 @@
 // Level compression of the signal going to tape: the mean magnitude over a
 // short window sets a gain of 1 − level/4 up to level 2 and 1/level above.
+//
+// prepare and reset while the host is not processing; gain on the audio
+// thread.
 #pragma once
 
 #include "plugin/engine/process_spec.h"

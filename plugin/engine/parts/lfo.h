@@ -1,6 +1,8 @@
 // The low-frequency oscillator: a phase in [−π, π) moved on by the phase
 // step each sample, and its output, the shape at the previous phase times
 // the LFO weight. The sine shape is computed by the audio path.
+//
+// Audio thread; reset while the host is not processing.
 #pragma once
 
 #include "plugin/engine/parameters.h"

@@ -1,6 +1,9 @@
 // The loop freeze on the tape: counting the captured tape samples, and once
 // the loop plays, blending its first 10 ms from the signal that followed its
 // end so that the seam does not click.
+//
+// prepare while the host is not processing; the rest on the audio thread or
+// at a block boundary.
 #pragma once
 
 #include "plugin/engine/process_spec.h"
@@ -15,12 +18,17 @@ struct LoopPlayback {
         seamStep = 1.0f / static_cast<float>(seamLength);
     }
 
+    // A frozen loop keeps its length on a new tape, limited to it.
+    void limitLength(int tapeLength) { length = length < tapeLength ? length : tapeLength; }
+
     // A new capture.
     void arm() {
         crossfade = 0.0f;
         playing = false;
         count = 0;
     }
+
+    void stop() { playing = false; }
 
     // Counts one captured tape sample; true when the capture is complete and
     // the loop starts playing with this tape sample.

@@ -2,6 +2,8 @@
 // delay polarity), the dry signal at the dry gain; with Power off the input
 // passes through; while the loop freeze is armed the captured or looped
 // signal at the output gain.
+//
+// Audio thread.
 #pragma once
 
 #include "plugin/engine/stereo.h"

@@ -1,4 +1,6 @@
 // A control value that moves linearly to its target over one block.
+//
+// Audio thread: startBlock at a block start, advance once per sample.
 #pragma once
 
 namespace corvane {

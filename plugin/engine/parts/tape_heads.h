@@ -4,6 +4,9 @@
 // in the history of the tape samples read. Positions are shared by both
 // channels and move together. A plain value, so that the audio path can keep
 // it in registers for a block while it writes the tape.
+//
+// Audio thread; reset and seat also at a block boundary or while the host is
+// not processing.
 #pragma once
 
 #include "plugin/engine/catmull_rom.h"

@@ -17,16 +17,18 @@ namespace corvane {
 class TapeTransport {
 public:
     // 3.2 s of tape and one sample more at the spec's rate, cleared; the
-    // heads' ring is all of it, written from its start.
+    // heads' ring is all of it, written from its start. May allocate: never
+    // from the audio thread.
     void prepare(const ProcessSpec& spec, TapeHeads& heads);
-    // Clears the tape.
+    // Clears the tape; while the host is not processing.
     void reset();
 
     int tapeLength() const { return tapeLength_; }
     float* const* tapes() { return tapes_; }
 
-    // Loop freeze: the ring becomes the first `length` samples of the tape,
-    // written from its start and read from the sample after it.
+    // Loop freeze, at a block boundary: the ring becomes the first `length`
+    // samples of the tape, written from its start and read from the sample
+    // after it.
     void shortenRing(TapeHeads& heads, int length) const;
     // The whole tape again. What the shortened ring holds plays out first: it
     // moves to the tape's end, and the read position with it.
