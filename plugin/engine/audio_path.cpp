@@ -16,11 +16,7 @@ void AudioPath::initialise() {
     applyPendingLoopSwitch();
     seatDelay();
     controls_.delayChanged.store(false, std::memory_order_relaxed);
-    path_.feedbackPath.prepare(spec_);
-    path_.envelope.prepare(spec_);
-    path_.loop.prepare(spec_);
-    path_.inputFilter.prepare(spec_);
-    path_.inputFilter.setCutoff(controls_.cutoff.load(std::memory_order_relaxed));
+    prepareCoefficients();
 }
 
 void AudioPath::prepare(const ProcessSpec& spec) {
@@ -32,10 +28,15 @@ void AudioPath::prepare(const ProcessSpec& spec) {
         transport_.shortenRing(path_.heads, path_.loop.length);
     seatDelay();
     controls_.delayChanged.store(false, std::memory_order_relaxed);
+    // The level window follows the rate only from the first rate change on.
+    path_.compressor.prepare(spec_);
+    prepareCoefficients();
+}
+
+void AudioPath::prepareCoefficients() {
     path_.feedbackPath.prepare(spec_);
     path_.envelope.prepare(spec_);
     path_.loop.prepare(spec_);
-    path_.compressor.prepare(spec_);
     path_.inputFilter.prepare(spec_);
     path_.inputFilter.setCutoff(controls_.cutoff.load(std::memory_order_relaxed));
 }

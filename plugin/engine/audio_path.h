@@ -123,6 +123,8 @@ private:
     BlockState startBlock(ClockIndicator clock, int frames);
     BlockControls readBlockControls() const;
     void finishBlock(DeferredChanges deferred);
+    // The coefficients of the parts that follow the rate and the cutoff.
+    void prepareCoefficients();
     void loopOn();
     void loopOff();
     void seatDelay();

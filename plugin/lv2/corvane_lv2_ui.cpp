@@ -7,6 +7,7 @@
 #include <lv2/atom/atom.h>
 
 #include "guikit/x11_host.h"
+#include "plugin/editor/model_readout.h"
 
 namespace corvane::lv2 {
 
@@ -109,10 +110,7 @@ void CorvaneLv2Ui::performEdit(int index, float value) {
 }
 
 void CorvaneLv2Ui::step(Stepper stepper, float x, int step) {
-    if (stepper == kNumOrDecrease)
-        model_.stepNumOrDecrease(x, step);
-    else
-        model_.stepDenOrIncrease(x, step);
+    stepClock(model_, stepper, x, step);
     sendChangedParameters();
 }
 
@@ -143,16 +141,7 @@ void CorvaneLv2Ui::touch(int index, bool grabbed) {
         t->touch(t->handle, static_cast<std::uint32_t>(parameterPort(index)), grabbed);
 }
 
-Readout CorvaneLv2Ui::readout() const {
-    Readout r;
-    r.tempoShown = model_.tempoShown();
-    r.number = r.tempoShown ? model_.getDisplayDelay(false) : delayReadout_;
-    r.numerator = model_.getParameter(param::kNumeratorValue);
-    r.denominator = model_.getParameter(param::kDenominatorValue);
-    r.dark = model_.delayClamped() && model_.readoutDark();
-    r.tempo = model_.getTempo();
-    return r;
-}
+Readout CorvaneLv2Ui::readout() const { return readoutOf(model_, delayReadout_); }
 
 float CorvaneLv2Ui::takeLevel() {
     peakTaken_ = true;

@@ -1,5 +1,7 @@
 #include "plugin/shell/effect_editor_controller.h"
 
+#include "plugin/editor/model_readout.h"
+
 namespace corvane {
 
 EffectEditorController::EffectEditorController(vstbase::AudioEffect& effect, CorvaneEngine& engine)
@@ -27,10 +29,7 @@ void EffectEditorController::performEdit(int index, float value) {
 void EffectEditorController::endEdit(int index) { effect_.callHost(vst2::audioMasterEndEdit, index); }
 
 void EffectEditorController::step(Stepper stepper, float x, int step) {
-    if (stepper == kNumOrDecrease)
-        engine_.stepNumOrDecrease(x, step);
-    else
-        engine_.stepDenOrIncrease(x, step);
+    stepClock(engine_, stepper, x, step);
     poll();
 }
 
@@ -39,16 +38,7 @@ void EffectEditorController::setTempo(float x) {
     poll();
 }
 
-Readout EffectEditorController::readout() const {
-    Readout r;
-    r.number = engine_.getDisplayDelay(false);
-    r.tempoShown = engine_.tempoShown();
-    r.numerator = engine_.getParameter(param::kNumeratorValue);
-    r.denominator = engine_.getParameter(param::kDenominatorValue);
-    r.dark = engine_.delayClamped() && engine_.readoutDark();
-    r.tempo = engine_.getTempo();
-    return r;
-}
+Readout EffectEditorController::readout() const { return readoutOf(engine_, engine_.getDisplayDelay(false)); }
 
 float EffectEditorController::takeLevel() {
     const float peak = engine_.getEnvelopePeak();
