@@ -52,7 +52,7 @@ COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int ta
     : CFramedControl(size, listener, tag, 2, size.height(), background, {}) {}
 
 MouseGesture COnOffButton::mouse(CDrawContext* context, CPoint&) {
-    if (!mouseEnabled || !(context->getMouseButtons() & kLButton)) return nullptr;
+    if (!(context->getMouseButtons() & kLButton)) return nullptr;
     value = int(value) == 0 ? 1.0f : 0.0f;
     update(context);
     notify(context);
@@ -75,7 +75,6 @@ int CHorizontalSwitch::frameIndex() const {
 }
 
 MouseGesture CHorizontalSwitch::mouse(CDrawContext* context, CPoint& where) {
-    if (!mouseEnabled) return nullptr;
     const int buttons = context->getMouseButtons();
     if (!(buttons & kLButton)) return nullptr;
     if (buttons & kControl) {

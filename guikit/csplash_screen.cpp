@@ -16,7 +16,7 @@ bool CSplashScreen::hitTest(const CPoint& where) const {
 }
 
 MouseGesture CSplashScreen::mouse(CDrawContext* context, CPoint&) {
-    if (!mouseEnabled || !(context->getMouseButtons() & kLButton)) return nullptr;
+    if (!(context->getMouseButtons() & kLButton)) return nullptr;
     value = value == 1.0f ? 0.0f : 1.0f;
     notify(context);
     update(context);

@@ -31,14 +31,12 @@ public:
     virtual bool isDirty() const { return false; }
 
     const CRect& getViewSize() const { return size; }
-    void setMouseEnabled(bool enabled) { mouseEnabled = enabled; }
     void attach(CFrame* parent) { frame = parent; }
     CFrame* getFrame() const { return frame; }
 
 protected:
     CRect size;
     CFrame* frame = nullptr;
-    bool mouseEnabled = true;
 };
 
 class CControlListener {

@@ -12,7 +12,6 @@ CAccelKnob::CAccelKnob(const guikit::CRect& size, guikit::CControlListener* list
     : guikit::CAnimKnob(size, listener, tag, frameCount, frameHeight, background, offset) {}
 
 guikit::MouseGesture CAccelKnob::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
-    if (!mouseEnabled) return nullptr;
     const int buttons = context->getMouseButtons();
     if (!(buttons & guikit::kLButton)) return nullptr;
     if (buttons == (guikit::kLButton | guikit::kControl)) {
@@ -61,7 +60,7 @@ CDragStrip::CDragStrip(const guikit::CRect& size, guikit::CControlListener* list
 void CDragStrip::draw(guikit::CDrawContext*) { setDirty(false); }
 
 guikit::MouseGesture CDragStrip::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
-    if (!mouseEnabled || !(context->getMouseButtons() & guikit::kLButton)) return nullptr;
+    if (!(context->getMouseButtons() & guikit::kLButton)) return nullptr;
     return acceleratedDrag(*this, context, where);
 }
 
@@ -80,7 +79,6 @@ CStepButton::CStepButton(const guikit::CRect& size, guikit::CControlListener* li
     : guikit::CKickButton(size, listener, tag, frameHeight, background, offset) {}
 
 guikit::MouseGesture CStepButton::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
-    if (!mouseEnabled) return nullptr;
     const int buttons = context->getMouseButtons();
     step = 1.0f;
     if (buttons & guikit::kShift) step = 10.0f;
