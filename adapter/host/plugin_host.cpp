@@ -173,7 +173,6 @@ void PluginHost::LoadSteps(const char* path) {
     preparedFrames = kLoadFrames;
     SetStreamFormat(1, static_cast<std::int32_t>(kLoadRate), kLoadFrames);
     Dispatch(vst2::effMainsChanged, 0, 0);
-    closingEffect = record;
 }
 
 void PluginHost::ReleasePendingModule() {
