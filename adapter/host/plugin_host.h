@@ -33,39 +33,39 @@ public:
     // `owner` is the filter (may be null in tools and tests: no automation
     // callback, no page, normal block mode).
     explicit PluginHost(PluginHostOwner* owner);
-    virtual ~PluginHost();
+    ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
-    virtual void Load(const char* path);
-    virtual void Unload();
+    void Load(const char* path);
+    void Unload();
     // The editor side lives with the property page (plugin_host_editor.cpp).
-    virtual void OpenEditor(void* parentWindow);
-    virtual void CloseEditor();
-    virtual void SetStreamFormat(std::int32_t reserved, std::int32_t rate, std::int32_t frames);
-    virtual void Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
-    virtual void Idle();
-    virtual void Resume();
-    virtual void Suspend();
-    virtual void Automate(std::int32_t index, float value);
-    virtual std::int32_t GetNumPrograms();
-    virtual void SetProgram(std::int32_t index);
-    virtual std::int32_t GetProgram();
-    virtual void GetProgramName(std::int32_t index, char* name);  // name: 64 bytes
-    virtual void SetProgramName(std::int32_t index, char* name);
-    virtual void SetChunk(bool isPreset, std::int32_t size, void* data);
-    virtual std::int32_t GetChunk(bool isPreset, void** data);
-    virtual std::int32_t GetNumParams();
-    virtual float GetParameter(std::int32_t index);
-    virtual void GetParameterName(std::int32_t index, char* text);
-    virtual void GetParameterDisplay(std::int32_t index, char* text);
-    virtual void GetParameterLabel(std::int32_t index, char* text);
-    virtual void SetParameter(std::int32_t index, float value);
-    virtual void LoadPreset(std::FILE* stream);
-    virtual void LoadBank(std::FILE* stream);
-    virtual void SavePreset(std::FILE* stream);
-    virtual void SaveBank(std::FILE* stream);
-    virtual vst2::VstTimeInfo* GetTimeInfo(std::int32_t flags);
+    void OpenEditor(void* parentWindow);
+    void CloseEditor();
+    void SetStreamFormat(std::int32_t reserved, std::int32_t rate, std::int32_t frames);
+    void Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
+    void Idle();
+    void Resume();
+    void Suspend();
+    void Automate(std::int32_t index, float value);
+    std::int32_t GetNumPrograms();
+    void SetProgram(std::int32_t index);
+    std::int32_t GetProgram();
+    void GetProgramName(std::int32_t index, char* name);  // name: 64 bytes
+    void SetProgramName(std::int32_t index, char* name);
+    void SetChunk(bool isPreset, std::int32_t size, void* data);
+    std::int32_t GetChunk(bool isPreset, void** data);
+    std::int32_t GetNumParams();
+    float GetParameter(std::int32_t index);
+    void GetParameterName(std::int32_t index, char* text);
+    void GetParameterDisplay(std::int32_t index, char* text);
+    void GetParameterLabel(std::int32_t index, char* text);
+    void SetParameter(std::int32_t index, float value);
+    void LoadPreset(std::FILE* stream);
+    void LoadBank(std::FILE* stream);
+    void SavePreset(std::FILE* stream);
+    void SaveBank(std::FILE* stream);
+    vst2::VstTimeInfo* GetTimeInfo(std::int32_t flags);
 
     // The host callback given to the plug-in's entry point.
     static vst2::IntPtr VST2_CALL HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
