@@ -60,7 +60,6 @@ public:
     IPin* Peer() const { return peer.Get(); }
     const AM_MEDIA_TYPE& CurrentMediaType() const { return mediaType.Get(); }
     const std::wstring& Id() const { return id; }
-    PIN_DIRECTION Direction() const { return direction; }
 
 protected:
     CBaseFilter* const filter;

@@ -32,7 +32,6 @@ public:
 
     HRESULT Set(const AM_MEDIA_TYPE& source);
     void Clear();
-    bool IsValid() const { return valid; }
     const AM_MEDIA_TYPE& Get() const { return type; }
 
 private:

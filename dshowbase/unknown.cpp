@@ -2,8 +2,8 @@
 
 namespace dshowbase {
 
-CUnknown::CUnknown(const char* name, IUnknown* outer)
-    : name(name), owner(outer ? outer : reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this))) {}
+CUnknown::CUnknown(const char*, IUnknown* outer)
+    : owner(outer ? outer : reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this))) {}
 
 HRESULT STDMETHODCALLTYPE CUnknown::NonDelegatingQueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;

@@ -37,7 +37,6 @@ public:
     virtual vst2::IntPtr onKeyUp(VstKeyCode&) { return 0; }
     virtual vst2::IntPtr setKnobMode(int) { return 0; }
 
-    AudioEffect* getEffect() const { return effect; }
     bool isOpen() const { return systemWindow != nullptr; }
 
 protected:

@@ -38,8 +38,6 @@ public:
     virtual void suspend() {}
     virtual void resume() {}
 
-    float getSampleRate() const { return sampleRate; }
-    vst2::Int32 getBlockSize() const { return blockSize; }
     AEffEditor* getEditor() const { return editor; }
     // Takes ownership; raises the has-editor flag.
     void setEditor(AEffEditor* newEditor);
