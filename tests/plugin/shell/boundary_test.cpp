@@ -1,6 +1,7 @@
 // The effect record, the dispatcher's answers and the host calls Corvane
 // makes, seen through the VST 2 boundary only.
 #include <cstring>
+#include <utility>
 
 #include "tests/support/corvane/corvane_fixture.h"
 
@@ -126,12 +127,19 @@ TEST_F(BoundaryTest, EditorAnswersItsRectangle) {
     EXPECT_EQ(rect->bottom - rect->top, 85);
 }
 
+// A call whose buffer is null does nothing and answers as a refusal, except
+// effProcessEvents, which answers 1 whatever it is given.
 TEST_F(BoundaryTest, NullPointersAreSafe) {
-    for (Int32 opcode : {effSetProgramName, effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName,
-                         effGetProgramNameIndexed, effGetEffectName, effGetVendorString, effGetProductString,
-                         effGetParameterProperties, effProcessEvents, effCanDo, effEditGetRect})
-        host.dispatch(opcode, 0, 0, nullptr);
-    SUCCEED();
+    const std::pair<Int32, IntPtr> kAnswers[] = {
+        {effSetProgramName, 0},   {effGetProgramName, 0},         {effGetParamLabel, 0}, {effGetParamDisplay, 0},
+        {effGetParamName, 0},     {effGetProgramNameIndexed, 0},  {effGetEffectName, 0}, {effGetVendorString, 0},
+        {effGetProductString, 0}, {effGetParameterProperties, 0}, {effProcessEvents, 1}, {effCanDo, 0},
+        {effEditGetRect, 0},
+    };
+    const std::string name = programName();
+    for (const auto& [opcode, answer] : kAnswers)
+        EXPECT_EQ(host.dispatch(opcode, 0, 0, nullptr), answer) << "opcode " << opcode;
+    EXPECT_EQ(programName(), name);
 }
 
 TEST_F(BoundaryTest, ResumeAsksForMidiAndOutputLatency) {
