@@ -27,8 +27,8 @@
 #include "adapter/host/plugin_host.h"
 #include "dshowbase/com_ptr.h"
 #include "hostkit/host.h"
+#include "hostkit/portable_noise.h"
 #include "tests/support/corvane/corvane_fixture.h"
-#include "tests/support/corvane/portable_noise.h"
 #include "tests/support/dshow/ambrel_library.h"
 #include "tests/support/dshow/com_stream.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -97,7 +97,7 @@ bool Render(int program, Bytes& rendered) {
     float* outputs[2] = {outLeft.data(), outRight.data()};
     std::vector<float> output;
     output.reserve(2 * kFrames);
-    PortableNoise noise;
+    hostkit::PortableNoise noise;
     for (int done = 0, block = 0; done < kFrames; ++block) {
         const int frames = std::min(kBlockSizes[block % std::size(kBlockSizes)], kFrames - done);
         if (block % kAutomationEvery == kAutomationEvery - 1) {
