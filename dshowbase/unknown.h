@@ -32,11 +32,11 @@ public:
 
     // Where every interface's IUnknown methods go: the outer object when
     // aggregated, else this object's non-delegating IUnknown.
-    IUnknown* GetOwner() const { return owner; }
+    IUnknown* GetOwner() const { return owner_; }
 
 private:
-    IUnknown* owner;
-    std::atomic<ULONG> refCount{0};
+    IUnknown* owner_;
+    std::atomic<ULONG> refCount_{0};
 };
 
 // Hands out `itf` with one reference added, as QueryInterface does.

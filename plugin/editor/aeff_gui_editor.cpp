@@ -10,10 +10,10 @@ int knobMode = kCircularMode;
 
 AEffGUIEditor::AEffGUIEditor(vstbase::AudioEffect* effect) : vstbase::AEffEditor(effect) {}
 
-AEffGUIEditor::~AEffGUIEditor() { delete frame; }
+AEffGUIEditor::~AEffGUIEditor() { delete frame_; }
 
 vst2::IntPtr AEffGUIEditor::getRect(vst2::ERect** r) {
-    *r = &rect;
+    *r = &rect_;
     return 1;
 }
 
@@ -23,20 +23,20 @@ vst2::IntPtr AEffGUIEditor::open(void* parentWindow) {
 }
 
 void AEffGUIEditor::close() {
-    if (frame && frame->isTracking()) {
-        closePending = true;
+    if (frame_ && frame_->isTracking()) {
+        closePending_ = true;
         return;
     }
-    closePending = false;
-    guikit::CFrame* closing = frame;
-    frame = nullptr;  // a host closing again from the gesture's last step finds nothing open
+    closePending_ = false;
+    guikit::CFrame* closing = frame_;
+    frame_ = nullptr;  // a host closing again from the gesture's last step finds nothing open
     delete closing;
     vstbase::AEffEditor::close();
 }
 
 void AEffGUIEditor::idle() {
-    if (closePending && frame && !frame->isTracking()) close();
-    if (frame) frame->idle();
+    if (closePending_ && frame_ && !frame_->isTracking()) close();
+    if (frame_) frame_->idle();
 }
 
 vst2::IntPtr AEffGUIEditor::setKnobMode(int mode) {
@@ -48,16 +48,16 @@ int AEffGUIEditor::getKnobMode() { return knobMode; }
 
 void AEffGUIEditor::doIdleStuff() {
     idle();
-    if (frame) frame->host().pumpEvents();
-    if (effect) effect->callHost(vst2::audioMasterIdle);
+    if (frame_) frame_->host().pumpEvents();
+    if (effect_) effect_->callHost(vst2::audioMasterIdle);
 }
 
 void AEffGUIEditor::beginEdit(int index) {
-    if (effect) effect->callHost(vst2::audioMasterBeginEdit, index);
+    if (effect_) effect_->callHost(vst2::audioMasterBeginEdit, index);
 }
 
 void AEffGUIEditor::endEdit(int index) {
-    if (effect) effect->callHost(vst2::audioMasterEndEdit, index);
+    if (effect_) effect_->callHost(vst2::audioMasterEndEdit, index);
 }
 
 }  // namespace corvane

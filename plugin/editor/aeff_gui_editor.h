@@ -41,12 +41,12 @@ public:
     void beginEdit(int index) override;
     void endEdit(int index) override;
 
-    guikit::CFrame* getFrame() const { return frame; }
+    guikit::CFrame* getFrame() const { return frame_; }
 
 protected:
-    vst2::ERect rect{};
-    guikit::CFrame* frame = nullptr;
-    bool closePending = false;
+    vst2::ERect rect_{};
+    guikit::CFrame* frame_ = nullptr;
+    bool closePending_ = false;
 };
 
 }  // namespace corvane

@@ -34,7 +34,7 @@ CorvaneEditor::CorvaneEditor(vstbase::AudioEffect* effect, EditorEffect& corvane
     : AEffGUIEditor(effect), corvane_(corvane) {
     if (!guikit::bitmapResourceLookup()) guikit::setBitmapResourceLookup(corvaneBitmapResource);
     auto* rear = new guikit::CBitmap(kBmpRearPanel);
-    rect = {0, 0, std::int16_t(rear->getHeight()), std::int16_t(rear->getWidth())};
+    rect_ = {0, 0, std::int16_t(rear->getHeight()), std::int16_t(rear->getWidth())};
     rear->forget();
     setKnobMode(kLinearMode);
 }
@@ -75,40 +75,40 @@ guikit::CControl* CorvaneEditor::createView(const LayoutRow& row, guikit::CBitma
 }
 
 vst2::IntPtr CorvaneEditor::open(void* parentWindow) {
-    if (frame) close();
-    if (frame) return 0;  // still inside a mouse gesture of the old panel
+    if (frame_) close();
+    if (frame_) return 0;  // still inside a mouse gesture of the old panel
     AEffGUIEditor::open(parentWindow);
     std::map<int, guikit::CBitmap*> bitmaps;
     for (int id : kOpenBitmapOrder) bitmaps[id] = new guikit::CBitmap(id);
 
     guikit::CBitmap* front = bitmaps[kBmpFrontPanel];
-    frame = new guikit::CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
-    frame->setBackground(front);
+    frame_ = new guikit::CFrame({0, 0, front->getWidth(), front->getHeight()}, parentWindow, this);
+    frame_->setBackground(front);
 
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         const LayoutRow& row = kLayout[i];
         guikit::CControl* view = createView(row, row.bitmap == kNoBitmap ? nullptr : bitmaps[row.bitmap]);
-        frame->addView(view);
+        frame_->addView(view);
         controls_[i] = view;
         switch (row.kind) {
         case ViewKind::AccelKnob:
-            view->setValue(effect->getParameter(row.tag));
+            view->setValue(effect_->getParameter(row.tag));
             view->setDefaultValue(kParameters[row.tag].defaultValue);
             break;
         case ViewKind::OnOffButton:
         case ViewKind::ModeSwitch:
-            view->setValue(effect->getParameter(row.tag));
+            view->setValue(effect_->getParameter(row.tag));
             break;
         case ViewKind::DragStrip:
             view->setValue(stripValue());
             break;
         default:
-            view->setValue(row.tag == kTagBypassLamp ? 1.0f - effect->getParameter(param::kPower) : 0.0f);
+            view->setValue(row.tag == kTagBypassLamp ? 1.0f - effect_->getParameter(param::kPower) : 0.0f);
             break;
         }
     }
     for (auto& [id, bitmap] : bitmaps) bitmap->forget();  // the views hold what they use
-    if (!frame->isOpen()) {                               // no window could be made in that parent (no display)
+    if (!frame_->isOpen()) {                              // no window could be made in that parent (no display)
         close();
         return 0;
     }
@@ -138,21 +138,21 @@ void CorvaneEditor::setParameter(int index, float value) {
     if (!panelLive_) return;
     switch (index) {
     case param::kDlyTime:
-        if (effect->getParameter(param::kDlyClk) == 0.0f) updateDelayDisplay();
+        if (effect_->getParameter(param::kDlyClk) == 0.0f) updateDelayDisplay();
         updateDelayStrips();  // in clock mode the delay follows a new tempo
         break;
     case param::kDlyClk:
-        echo(param::kDlyClk, effect->getParameter(param::kDlyClk));
+        echo(param::kDlyClk, effect_->getParameter(param::kDlyClk));
         updateDelayStrips();  // the strips change from delay time to tempo or back
         break;
     case param::kHiCut:
     case param::kRptInf:
-        echo(index, effect->getParameter(index));
+        echo(index, effect_->getParameter(index));
         updateModeLamps();
         break;
     case param::kPower:
-        echo(param::kPower, effect->getParameter(param::kPower));
-        echo(kTagBypassLamp, 1.0f - effect->getParameter(param::kPower));
+        echo(param::kPower, effect_->getParameter(param::kPower));
+        echo(kTagBypassLamp, 1.0f - effect_->getParameter(param::kPower));
         break;
     case param::kNum:
     case param::kDen:
@@ -162,7 +162,7 @@ void CorvaneEditor::setParameter(int index, float value) {
         echo(kTagOscLamp, value);
         break;
     default:
-        if (index >= 0 && index < param::kNumParams) echo(index, effect->getParameter(index));
+        if (index >= 0 && index < param::kNumParams) echo(index, effect_->getParameter(index));
         break;
     }
 }
@@ -176,8 +176,8 @@ void CorvaneEditor::setBothStrips(float value) {
 // always hold the value of the current mode: the tempo in clock mode, the
 // delay time otherwise.
 float CorvaneEditor::stripValue() const {
-    return effect->getParameter(param::kDlyClk) != 0.0f ? std::sqrt(corvane_.getTempo() / 400.0f)
-                                                        : std::sqrt(effect->getParameter(param::kDlyTime));
+    return effect_->getParameter(param::kDlyClk) != 0.0f ? std::sqrt(corvane_.getTempo() / 400.0f)
+                                                         : std::sqrt(effect_->getParameter(param::kDlyTime));
 }
 
 void CorvaneEditor::updateDelayStrips() {
@@ -190,13 +190,13 @@ void CorvaneEditor::valueChanged(guikit::CDrawContext* context, guikit::CControl
     const float value = c->getValue();
     switch (tag) {
     case param::kDlyClk:
-        effect->setParameterAutomated(param::kDlyClk, value);  // its echo sets the strips for the mode the effect kept
+        effect_->setParameterAutomated(param::kDlyClk, value);  // its echo sets the strips for the mode the effect kept
         c->update(context);
         break;
     case kTagNumStepper:
     case kTagDenStepper:
         corvane_.clearTempoShown();
-        if (effect->getParameter(param::kRptInf) == 0.0f) {
+        if (effect_->getParameter(param::kRptInf) == 0.0f) {
             if (tag == kTagNumStepper)
                 corvane_.stepNumOrDecrease(value);
             else
@@ -210,24 +210,24 @@ void CorvaneEditor::valueChanged(guikit::CDrawContext* context, guikit::CControl
         break;
     default:
         if (tag < param::kNumParams)
-            effect->setParameterAutomated(tag, value);
+            effect_->setParameterAutomated(tag, value);
         else
-            effect->setParameter(tag, value);
+            effect_->setParameter(tag, value);
         c->update(context);
         break;
     }
 }
 
 void CorvaneEditor::dragStripChanged(guikit::CDrawContext* context, guikit::CControl* strip) {
-    if (effect->getParameter(param::kRptInf) != 0.0f) {
+    if (effect_->getParameter(param::kRptInf) != 0.0f) {
         strip->setValue(stripValue());  // refused while the loop is frozen
         return;
     }
     const float value = strip->getValue();
     float v = value * value;
-    if (effect->getParameter(param::kDlyClk) == 0.0f) {
+    if (effect_->getParameter(param::kDlyClk) == 0.0f) {
         v = std::fmin(std::fmax(v, kDlyTimeMin), kDlyTimeMax);
-        effect->setParameterAutomated(param::kDlyTime, v);
+        effect_->setParameterAutomated(param::kDlyTime, v);
     } else {
         corvane_.setTempoFromEditor(v);
     }
@@ -252,7 +252,7 @@ float CorvaneEditor::getStep(int stepper) {
 
 void CorvaneEditor::updateDelayDisplay() {
     PanelUse use(*this);
-    if (effect->getParameter(param::kDlyClk) != 0.0f && !corvane_.tempoShown()) return;
+    if (effect_->getParameter(param::kDlyClk) != 0.0f && !corvane_.tempoShown()) return;
     const int n = corvane_.getDisplayDelay(false);
     shownNumber = n;
     int r = n;
@@ -276,12 +276,12 @@ void CorvaneEditor::updateRatioDisplay() {
     PanelUse use(*this);
     // The ratio belongs to clock mode: in delay mode the digits show the delay
     // whatever asks for the ratio (a change of Num, Den or the program).
-    if (corvane_.tempoShown() || effect->getParameter(param::kDlyClk) == 0.0f) {
+    if (corvane_.tempoShown() || effect_->getParameter(param::kDlyClk) == 0.0f) {
         updateDelayDisplay();
         return;
     }
-    float num = effect->getParameter(param::kNumeratorValue);
-    float den = effect->getParameter(param::kDenominatorValue);
+    float num = effect_->getParameter(param::kNumeratorValue);
+    float den = effect_->getParameter(param::kDenominatorValue);
     float tens = std::floor(den / 10.0f);
     if (corvane_.delayClamped() && blinkBlank) {
         num = kDark;
@@ -298,7 +298,7 @@ void CorvaneEditor::updateModeLamps() {
     PanelUse use(*this);
     const float clock = corvane_.getClockLed() ? 1.0f : 0.0f;
     echo(kTagLamps,
-         (4.0f * clock + 2.0f * effect->getParameter(param::kRptInf) + effect->getParameter(param::kHiCut)) / 7.0f);
+         (4.0f * clock + 2.0f * effect_->getParameter(param::kRptInf) + effect_->getParameter(param::kHiCut)) / 7.0f);
 }
 
 void CorvaneEditor::setMeterLevel(float level) {
@@ -315,7 +315,7 @@ void CorvaneEditor::setMeterLevel(float level) {
 void CorvaneEditor::idle() {
     const std::uint32_t now = tickCount();
     // The clamp blink belongs to the ratio digits: in delay mode they show the delay.
-    if (effect->getParameter(param::kDlyClk) != 0.0f && corvane_.delayClamped() &&
+    if (effect_->getParameter(param::kDlyClk) != 0.0f && corvane_.delayClamped() &&
         std::int32_t(now - blinkSince.load()) >= 500) {
         blinkSince = now;
         blinkBlank = !blinkBlank;

@@ -15,7 +15,7 @@ guikit::MouseGesture CAccelKnob::mouse(guikit::CDrawContext* context, guikit::CP
     const int buttons = context->getMouseButtons();
     if (!(buttons & guikit::kLButton)) return nullptr;
     if (buttons == (guikit::kLButton | guikit::kControl)) {
-        value = defaultValue;
+        value_ = defaultValue_;
         notifyIfDirty(context);
         return nullptr;
     }
@@ -26,7 +26,7 @@ guikit::MouseGesture CAccelKnob::mouse(guikit::CDrawContext* context, guikit::CP
 }
 
 guikit::MouseGesture CAccelKnob::circularDrag(guikit::CDrawContext* context, const guikit::CPoint& where) {
-    const guikit::CPoint corner(size.left, size.top);
+    const guikit::CPoint corner(size_.left, size_.top);
     float old = valueFromPoint({where.x - corner.x, where.y - corner.y});
     notify(context);
     guikit::CPoint p;
@@ -38,15 +38,15 @@ guikit::MouseGesture CAccelKnob::circularDrag(guikit::CDrawContext* context, con
             beginEdit();
             begun = true;
         }
-        const float half = (vmax - vmin) / 2;
+        const float half = (vmax_ - vmin_) / 2;
         const int buttons = context->getMouseButtons();
-        value = valueFromPoint({p.x - corner.x, p.y - corner.y});
-        if (old - value > half)
-            value = vmax;
-        else if (value - old > half)
-            value = vmin;
+        value_ = valueFromPoint({p.x - corner.x, p.y - corner.y});
+        if (old - value_ > half)
+            value_ = vmax_;
+        else if (value_ - old > half)
+            value_ = vmin_;
         else
-            old = value;
+            old = value_;
         notifyIfDirty(context);
         context->getMouseLocation(p);
         return (buttons & guikit::kLButton) != 0;
@@ -80,30 +80,30 @@ CStepButton::CStepButton(const guikit::CRect& size, guikit::CControlListener* li
 
 guikit::MouseGesture CStepButton::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
     const int buttons = context->getMouseButtons();
-    step = 1.0f;
-    if (buttons & guikit::kShift) step = 10.0f;
-    if (buttons & guikit::kControl) step = 100.0f;
+    step_ = 1.0f;
+    if (buttons & guikit::kShift) step_ = 10.0f;
+    if (buttons & guikit::kControl) step_ = 100.0f;
     if (!(buttons & guikit::kLButton)) return nullptr;
     if (context->getMouseButtons() == 0) {
-        value = value == 0.0f ? 1.0f : 0.0f;
+        value_ = value_ == 0.0f ? 1.0f : 0.0f;
         notify(context);
-        value = 0.0f;
+        value_ = 0.0f;
         notify(context);
         return nullptr;
     }
     beginEdit();
     // Pressed while the pointer (read at the step before) is on the button;
     // the press always ends with 0.
-    auto stepOnce = [this, entry = value.load(), where](guikit::CDrawContext* context) mutable {
+    auto stepOnce = [this, entry = value_.load(), where](guikit::CDrawContext* context) mutable {
         const int buttons = context->getMouseButtons();
-        value = size.pointInside(where) ? (entry == 0.0f ? 1.0f : 0.0f) : entry;
+        value_ = size_.pointInside(where) ? (entry == 0.0f ? 1.0f : 0.0f) : entry;
         notifyIfDirty(context);
         context->getMouseLocation(where);
         return (buttons & guikit::kLButton) != 0;
     };
     auto finish = [this](guikit::CDrawContext* context) {
         endEdit();
-        value = 0.0f;
+        value_ = 0.0f;
         notify(context);
     };
     if (stepOnce(context)) return guikit::followMouse(std::move(stepOnce), std::move(finish));

@@ -30,7 +30,7 @@ CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster)
 // goes while the effect is whole.
 CorvaneEffect::~CorvaneEffect() { setEditor(nullptr); }
 
-CorvaneEditor* CorvaneEffect::corvaneEditor() const { return static_cast<CorvaneEditor*>(editor); }
+CorvaneEditor* CorvaneEffect::corvaneEditor() const { return static_cast<CorvaneEditor*>(editor_); }
 
 // --- Parameters and programs.
 
@@ -42,7 +42,7 @@ vst2::Int32 CorvaneEffect::getProgram() { return engine_.getProgram(); }
 
 void CorvaneEffect::setProgram(vst2::Int32 program) {
     engine_.setProgram(program);
-    curProgram = engine_.getProgram();
+    curProgram_ = engine_.getProgram();
 }
 
 void CorvaneEffect::setProgramName(char* name) { engine_.setProgramName(name); }
@@ -126,7 +126,7 @@ void CorvaneEffect::resume() {
     wantEvents();
     // The host's output latency is how far the editor's displays lag the
     // audio they show.
-    engine_.prepare(sampleRate, static_cast<long>(getOutputLatency()));
+    engine_.prepare(sampleRate_, static_cast<long>(getOutputLatency()));
 }
 
 void CorvaneEffect::suspend() { engine_.reset(); }

@@ -157,7 +157,7 @@ class CorvaneHost {
 public:
     CorvaneHost() {
         previous_ = ambrel::SetMessageReceiver(&Count);
-        messages = 0;
+        messages_ = 0;
         host_.Load(test_plugins::LoaderPath(CORVANE_PLUGIN_PATH).c_str());
         if (!host_.IsOpen()) Fault("Ambrel's host could not open Corvane");
     }
@@ -178,15 +178,15 @@ public:
     bool Load(const std::string& path, void (ambrel::PluginHost::*load)(std::FILE*)) {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) return false;
-        const int before = messages;
+        const int before = messages_;
         (host_.*load)(file);
         std::fclose(file);
-        return messages == before;
+        return messages_ == before;
     }
 
 private:
-    static void Count(const char*, const char*, ambrel::MessageStyle) { ++messages; }
-    static inline int messages = 0;
+    static void Count(const char*, const char*, ambrel::MessageStyle) { ++messages_; }
+    static inline int messages_ = 0;
     ambrel::MessageReceiver previous_;
     ambrel::PluginHost host_{nullptr};
 };
