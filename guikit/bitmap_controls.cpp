@@ -85,13 +85,13 @@ MouseGesture CHorizontalSwitch::mouse(CDrawContext* context, CPoint& where) {
     const int width = background_ ? background_->getWidth() : size_.width();
     const int segment = std::max(width / positions_, 1);
     // Each step follows the pointer's place read at the step before.
-    auto step = [this, segment, where](CDrawContext* context) mutable {
-        const int buttons = context->getMouseButtons();
+    auto step = [this, segment, where](CDrawContext* now) mutable {
+        const int held = now->getMouseButtons();
         const int p = std::clamp((where.x - size_.left) / segment, 0, positions_ - 1);
         value_ = vmin_ + float(p) / float(positions_ - 1) * (vmax_ - vmin_);
-        notifyIfDirty(context);
-        context->getMouseLocation(where);
-        return (buttons & kLButton) != 0;
+        notifyIfDirty(now);
+        now->getMouseLocation(where);
+        return (held & kLButton) != 0;
     };
     if (!step(context)) return nullptr;
     return followMouse(std::move(step));

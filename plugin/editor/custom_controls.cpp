@@ -33,13 +33,13 @@ guikit::MouseGesture CAccelKnob::circularDrag(guikit::CDrawContext* context, con
     context->getMouseLocation(p);
     // Each step follows the angle of the pointer read at the step before; a
     // jump across the gap at the bottom leaves the value at the end it left.
-    auto step = [this, corner, old, p, begun = false](guikit::CDrawContext* context) mutable {
+    auto step = [this, corner, old, p, begun = false](guikit::CDrawContext* now) mutable {
         if (!begun) {
             beginEdit();
             begun = true;
         }
         const float half = (vmax_ - vmin_) / 2;
-        const int buttons = context->getMouseButtons();
+        const int held = now->getMouseButtons();
         value_ = valueFromPoint({p.x - corner.x, p.y - corner.y});
         if (old - value_ > half)
             value_ = vmax_;
@@ -47,9 +47,9 @@ guikit::MouseGesture CAccelKnob::circularDrag(guikit::CDrawContext* context, con
             value_ = vmin_;
         else
             old = value_;
-        notifyIfDirty(context);
-        context->getMouseLocation(p);
-        return (buttons & guikit::kLButton) != 0;
+        notifyIfDirty(now);
+        now->getMouseLocation(p);
+        return (held & guikit::kLButton) != 0;
     };
     return guikit::followMouse(std::move(step), [this](guikit::CDrawContext*) { endEdit(); });
 }
@@ -94,17 +94,17 @@ guikit::MouseGesture CStepButton::mouse(guikit::CDrawContext* context, guikit::C
     beginEdit();
     // Pressed while the pointer (read at the step before) is on the button;
     // the press always ends with 0.
-    auto stepOnce = [this, entry = value_.load(), where](guikit::CDrawContext* context) mutable {
-        const int buttons = context->getMouseButtons();
+    auto stepOnce = [this, entry = value_.load(), where](guikit::CDrawContext* now) mutable {
+        const int held = now->getMouseButtons();
         value_ = size_.pointInside(where) ? (entry == 0.0f ? 1.0f : 0.0f) : entry;
-        notifyIfDirty(context);
-        context->getMouseLocation(where);
-        return (buttons & guikit::kLButton) != 0;
+        notifyIfDirty(now);
+        now->getMouseLocation(where);
+        return (held & guikit::kLButton) != 0;
     };
-    auto finish = [this](guikit::CDrawContext* context) {
+    auto finish = [this](guikit::CDrawContext* now) {
         endEdit();
         value_ = 0.0f;
-        notify(context);
+        notify(now);
     };
     if (stepOnce(context)) return guikit::followMouse(std::move(stepOnce), std::move(finish));
     finish(context);

@@ -11,7 +11,7 @@ namespace {
 // A control that counts clicks and draws itself in one colour.
 class Probe : public CControl {
 public:
-    Probe(const CRect& r, int tag, std::uint32_t colour) : CControl(r, nullptr, tag), colour(colour) {}
+    Probe(const CRect& r, int tag, std::uint32_t fill) : CControl(r, nullptr, tag), colour(fill) {}
     MouseGesture mouse(CDrawContext*, CPoint& where) override {
         ++clicks;
         last = where;

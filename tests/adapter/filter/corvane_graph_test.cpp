@@ -154,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, CorvaneGraph,
                                            FormatCase{"Pcm16Mono", {WAVE_FORMAT_PCM, 1, 22050, 16}},
                                            FormatCase{"FloatStereo", {WAVE_FORMAT_IEEE_FLOAT, 2, 48000, 32}},
                                            FormatCase{"FloatMono", {WAVE_FORMAT_IEEE_FLOAT, 1, 44100, 32}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
