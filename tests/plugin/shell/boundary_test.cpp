@@ -175,6 +175,7 @@ TEST_F(BoundaryTest, CloseAnswersOne) {
 }  // namespace
 
 namespace entry {
+namespace {
 
 IntPtr VST2_CALL versionZero(AEffect*, Int32 opcode, Int32, IntPtr, void*, float) {
     return opcode == audioMasterVersion ? 0 : 1;
@@ -207,6 +208,7 @@ TEST(EntryPointTest, AsksTheVersionFirst) {
     EXPECT_EQ(host.calls.front().opt, 0.0f);
 }
 
+}  // namespace
 }  // namespace entry
 
 }  // namespace corvane
