@@ -1,6 +1,7 @@
 // The MIDI controller mapping through effProcessEvents.
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 
 #include "plugin/engine/parameters.h"
 #include "tests/support/corvane/corvane_fixture.h"
@@ -16,8 +17,8 @@ protected:
     // Sends the events as one list; answers the dispatcher's reply.
     IntPtr send(std::initializer_list<VstMidiEvent> events) {
         std::vector<VstMidiEvent> storage(events);
-        std::vector<char> list(sizeof(VstEvents) + storage.size() * sizeof(VstEvent*));
-        auto* header = reinterpret_cast<VstEvents*>(list.data());
+        const auto list = std::make_unique<char[]>(sizeof(VstEvents) + storage.size() * sizeof(VstEvent*));
+        auto* header = reinterpret_cast<VstEvents*>(list.get());
         header->numEvents = static_cast<Int32>(storage.size());
         for (std::size_t i = 0; i < storage.size(); ++i) header->events[i] = reinterpret_cast<VstEvent*>(&storage[i]);
         host_.clearCalls();
