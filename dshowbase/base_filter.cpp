@@ -10,10 +10,10 @@
 namespace dshowbase {
 
 CBaseFilter::CBaseFilter(const char* name, IUnknown* outer, const CLSID& clsid)
-    : CUnknown(name, outer), classId(clsid) {}
+    : CUnknown(name, outer), classId_(clsid) {}
 
 CBaseFilter::~CBaseFilter() {
-    if (clock) clock->Release();
+    if (clock_) clock_->Release();
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::NonDelegatingQueryInterface(REFIID iid, void** object) {
@@ -27,59 +27,59 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::NonDelegatingQueryInterface(REFIID iid, v
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::GetClassID(CLSID* id) {
     if (!id) return E_POINTER;
-    *id = classId;
+    *id = classId_;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::Stop() {
-    AutoLock lock(filterLock);
+    AutoLock lock(filterLock_);
     for (int i = 0; i < GetPinCount(); ++i) GetPin(i)->Inactive();
-    state = State_Stopped;
+    state_ = State_Stopped;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::Pause() {
-    AutoLock lock(filterLock);
-    if (state == State_Stopped) {
+    AutoLock lock(filterLock_);
+    if (state_ == State_Stopped) {
         for (int i = 0; i < GetPinCount(); ++i) {
             HRESULT hr = GetPin(i)->Active();
             if (FAILED(hr)) return hr;
         }
     }
-    state = State_Paused;
+    state_ = State_Paused;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::Run(REFERENCE_TIME start) {
-    AutoLock lock(filterLock);
-    if (state == State_Stopped) {
+    AutoLock lock(filterLock_);
+    if (state_ == State_Stopped) {
         HRESULT hr = Pause();
         if (FAILED(hr)) return hr;
     }
-    startTime = start;
-    state = State_Running;
+    startTime_ = start;
+    state_ = State_Running;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::GetState(DWORD, FILTER_STATE* current) {
     if (!current) return E_POINTER;
-    *current = state;
+    *current = state_;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::SetSyncSource(IReferenceClock* newClock) {
-    AutoLock lock(filterLock);
+    AutoLock lock(filterLock_);
     if (newClock) newClock->AddRef();
-    if (clock) clock->Release();
-    clock = newClock;
+    if (clock_) clock_->Release();
+    clock_ = newClock;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::GetSyncSource(IReferenceClock** current) {
     if (!current) return E_POINTER;
-    AutoLock lock(filterLock);
-    *current = clock;
-    if (clock) clock->AddRef();
+    AutoLock lock(filterLock_);
+    *current = clock_;
+    if (clock_) clock_->AddRef();
     return S_OK;
 }
 
@@ -100,29 +100,29 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::FindPin(LPCWSTR id, IPin** pin) {
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::QueryFilterInfo(FILTER_INFO* info) {
     if (!info) return E_POINTER;
-    AutoLock lock(filterLock);
-    lstrcpynW(info->achName, graphName.c_str(), MAX_FILTER_NAME);
-    info->pGraph = graph;
-    if (graph) graph->AddRef();
+    AutoLock lock(filterLock_);
+    lstrcpynW(info->achName, graphName_.c_str(), MAX_FILTER_NAME);
+    info->pGraph = graph_;
+    if (graph_) graph_->AddRef();
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::JoinFilterGraph(IFilterGraph* newGraph, LPCWSTR name) {
-    AutoLock lock(filterLock);
-    graph = newGraph;
-    eventSink = nullptr;
-    if (graph) {
+    AutoLock lock(filterLock_);
+    graph_ = newGraph;
+    eventSink_ = nullptr;
+    if (graph_) {
         ComPtr<IMediaEventSink> sink;
-        if (SUCCEEDED(graph->QueryInterface(IID_IMediaEventSink, sink.PutVoid()))) eventSink = sink.Get();
+        if (SUCCEEDED(graph_->QueryInterface(IID_IMediaEventSink, sink.PutVoid()))) eventSink_ = sink.Get();
     }
-    graphName = name ? name : L"";
+    graphName_ = name ? name : L"";
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
 
 HRESULT CBaseFilter::NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2) {
-    IMediaEventSink* sink = eventSink;
+    IMediaEventSink* sink = eventSink_;
     return sink ? sink->Notify(code, param1, param2) : E_NOTIMPL;
 }
 

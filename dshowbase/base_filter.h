@@ -55,22 +55,22 @@ public:
     virtual int GetPinCount() = 0;
     virtual CBasePin* GetPin(int index) = 0;
 
-    FILTER_STATE CurrentState() const { return state; }
+    FILTER_STATE CurrentState() const { return state_; }
     // Sends an event to the graph that the filter has joined.
     HRESULT NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2);
-    CritSec& FilterLock() { return filterLock; }
+    CritSec& FilterLock() { return filterLock_; }
 
 protected:
-    CritSec filterLock;  // state changes and connections
-    volatile FILTER_STATE state = State_Stopped;
-    REFERENCE_TIME startTime = 0;
+    CritSec filterLock_;  // state changes and connections
+    volatile FILTER_STATE state_ = State_Stopped;
+    REFERENCE_TIME startTime_ = 0;
 
 private:
-    CLSID classId;
-    IReferenceClock* clock = nullptr;      // referenced
-    IFilterGraph* graph = nullptr;         // not referenced: the graph holds the filter
-    IMediaEventSink* eventSink = nullptr;  // not referenced, for the same reason
-    std::wstring graphName;
+    CLSID classId_;
+    IReferenceClock* clock_ = nullptr;      // referenced
+    IFilterGraph* graph_ = nullptr;         // not referenced: the graph holds the filter
+    IMediaEventSink* eventSink_ = nullptr;  // not referenced, for the same reason
+    std::wstring graphName_;
 };
 
 }  // namespace dshowbase

@@ -9,7 +9,7 @@
 namespace dshowbase {
 
 CBasePin::CBasePin(CBaseFilter* filter, const wchar_t* name, const wchar_t* id, PIN_DIRECTION direction)
-    : filter(filter), name(name), id(id), direction(direction) {}
+    : filter_(filter), name_(name), id_(id), direction_(direction) {}
 
 HRESULT STDMETHODCALLTYPE CBasePin::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
@@ -18,8 +18,8 @@ HRESULT STDMETHODCALLTYPE CBasePin::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE CBasePin::AddRef() { return filter->AddRef(); }
-ULONG STDMETHODCALLTYPE CBasePin::Release() { return filter->Release(); }
+ULONG STDMETHODCALLTYPE CBasePin::AddRef() { return filter_->AddRef(); }
+ULONG STDMETHODCALLTYPE CBasePin::Release() { return filter_->Release(); }
 
 std::vector<MediaType> CBasePin::ConnectionCandidates(IPin* receiver, const AM_MEDIA_TYPE* pattern) {
     if (pattern && IsFullySpecified(*pattern)) return {MediaType(*pattern)};
@@ -40,9 +40,9 @@ std::vector<MediaType> CBasePin::ConnectionCandidates(IPin* receiver, const AM_M
 
 HRESULT STDMETHODCALLTYPE CBasePin::Connect(IPin* receiver, const AM_MEDIA_TYPE* pattern) {
     if (!receiver) return E_POINTER;
-    AutoLock lock(filter->FilterLock());
-    if (peer) return VFW_E_ALREADY_CONNECTED;
-    if (filter->CurrentState() != State_Stopped) return VFW_E_NOT_STOPPED;
+    AutoLock lock(filter_->FilterLock());
+    if (peer_) return VFW_E_ALREADY_CONNECTED;
+    if (filter_->CurrentState() != State_Stopped) return VFW_E_NOT_STOPPED;
     HRESULT result = VFW_E_NO_ACCEPTABLE_TYPES;
     for (const MediaType& candidate : ConnectionCandidates(receiver, pattern)) {
         HRESULT hr = AttemptConnection(receiver, candidate.Get());
@@ -54,7 +54,7 @@ HRESULT STDMETHODCALLTYPE CBasePin::Connect(IPin* receiver, const AM_MEDIA_TYPE*
 
 HRESULT CBasePin::AttemptConnection(IPin* receiver, const AM_MEDIA_TYPE& type) {
     if (CheckMediaType(type) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
-    peer = receiver;
+    peer_ = receiver;
     HRESULT hr = receiver->ReceiveConnection(this, &type);
     if (FAILED(hr)) {
         DropConnection();
@@ -71,13 +71,13 @@ HRESULT CBasePin::AttemptConnection(IPin* receiver, const AM_MEDIA_TYPE& type) {
 
 HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) {
     if (!connector || !type) return E_POINTER;
-    AutoLock lock(filter->FilterLock());
-    if (peer) return VFW_E_ALREADY_CONNECTED;
-    if (filter->CurrentState() != State_Stopped) return VFW_E_NOT_STOPPED;
+    AutoLock lock(filter_->FilterLock());
+    if (peer_) return VFW_E_ALREADY_CONNECTED;
+    if (filter_->CurrentState() != State_Stopped) return VFW_E_NOT_STOPPED;
     PIN_DIRECTION other;
-    if (FAILED(connector->QueryDirection(&other)) || other == direction) return VFW_E_INVALID_DIRECTION;
+    if (FAILED(connector->QueryDirection(&other)) || other == direction_) return VFW_E_INVALID_DIRECTION;
     if (CheckMediaType(*type) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
-    peer = connector;
+    peer_ = connector;
     HRESULT hr = SetMediaType(*type);
     if (SUCCEEDED(hr)) hr = CompleteConnect(connector);
     if (FAILED(hr)) DropConnection();
@@ -86,19 +86,19 @@ HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector, const AM_
 
 void CBasePin::DropConnection() {
     BreakConnect();
-    peer.Reset();
-    mediaType.Clear();
+    peer_.Reset();
+    mediaType_.Clear();
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::Disconnect() {
-    AutoLock lock(filter->FilterLock());
-    if (filter->CurrentState() != State_Stopped) return VFW_E_NOT_STOPPED;
-    if (!peer) return S_FALSE;
+    AutoLock lock(filter_->FilterLock());
+    if (filter_->CurrentState() != State_Stopped) return VFW_E_NOT_STOPPED;
+    if (!peer_) return S_FALSE;
     DropConnection();
     return S_OK;
 }
 
-HRESULT CBasePin::SetMediaType(const AM_MEDIA_TYPE& type) { return mediaType.Set(type); }
+HRESULT CBasePin::SetMediaType(const AM_MEDIA_TYPE& type) { return mediaType_.Set(type); }
 
 // Without the filter lock: seeking passed upstream asks for the peer from
 // the streaming thread, which may hold the receive lock while the application
@@ -106,7 +106,7 @@ HRESULT CBasePin::SetMediaType(const AM_MEDIA_TYPE& type) { return mediaType.Set
 // only in the stopped state.
 HRESULT STDMETHODCALLTYPE CBasePin::ConnectedTo(IPin** pin) {
     if (!pin) return E_POINTER;
-    *pin = peer.Get();
+    *pin = peer_.Get();
     if (!*pin) return VFW_E_NOT_CONNECTED;
     (*pin)->AddRef();
     return S_OK;
@@ -114,35 +114,35 @@ HRESULT STDMETHODCALLTYPE CBasePin::ConnectedTo(IPin** pin) {
 
 HRESULT STDMETHODCALLTYPE CBasePin::ConnectionMediaType(AM_MEDIA_TYPE* type) {
     if (!type) return E_POINTER;
-    AutoLock lock(filter->FilterLock());
-    if (!peer) {
+    AutoLock lock(filter_->FilterLock());
+    if (!peer_) {
         *type = AM_MEDIA_TYPE{};
         return VFW_E_NOT_CONNECTED;
     }
-    return CopyMediaType(*type, mediaType.Get());
+    return CopyMediaType(*type, mediaType_.Get());
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::QueryPinInfo(PIN_INFO* info) {
     if (!info) return E_POINTER;
-    info->pFilter = filter;
-    filter->AddRef();
-    info->dir = direction;
-    lstrcpynW(info->achName, name.c_str(), MAX_PIN_NAME);
+    info->pFilter = filter_;
+    filter_->AddRef();
+    info->dir = direction_;
+    lstrcpynW(info->achName, name_.c_str(), MAX_PIN_NAME);
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::QueryDirection(PIN_DIRECTION* result) {
     if (!result) return E_POINTER;
-    *result = direction;
+    *result = direction_;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::QueryId(LPWSTR* result) {
     if (!result) return E_POINTER;
-    size_t bytes = (id.size() + 1) * sizeof(wchar_t);
+    size_t bytes = (id_.size() + 1) * sizeof(wchar_t);
     *result = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
     if (!*result) return E_OUTOFMEMORY;
-    std::memcpy(*result, id.c_str(), bytes);
+    std::memcpy(*result, id_.c_str(), bytes);
     return S_OK;
 }
 

@@ -56,25 +56,24 @@ public:
     virtual HRESULT Active() { return S_OK; }
     virtual HRESULT Inactive() { return S_OK; }
 
-    bool IsConnected() const { return static_cast<bool>(peer); }
-    IPin* Peer() const { return peer.Get(); }
-    const AM_MEDIA_TYPE& CurrentMediaType() const { return mediaType.Get(); }
-    const std::wstring& Id() const { return id; }
-    PIN_DIRECTION Direction() const { return direction; }
+    bool IsConnected() const { return static_cast<bool>(peer_); }
+    IPin* Peer() const { return peer_.Get(); }
+    const AM_MEDIA_TYPE& CurrentMediaType() const { return mediaType_.Get(); }
+    const std::wstring& Id() const { return id_; }
 
 protected:
-    CBaseFilter* const filter;
+    CBaseFilter* const filter_;
 
 private:
     HRESULT AttemptConnection(IPin* receiver, const AM_MEDIA_TYPE& type);
     std::vector<MediaType> ConnectionCandidates(IPin* receiver, const AM_MEDIA_TYPE* pattern);
     void DropConnection();
 
-    const std::wstring name;
-    const std::wstring id;
-    const PIN_DIRECTION direction;
-    ComPtr<IPin> peer;
-    MediaType mediaType;
+    const std::wstring name_;
+    const std::wstring id_;
+    const PIN_DIRECTION direction_;
+    ComPtr<IPin> peer_;
+    MediaType mediaType_;
 };
 
 }  // namespace dshowbase

@@ -6,26 +6,26 @@ namespace dshowbase {
 
 class CritSec {
 public:
-    CritSec() { InitializeCriticalSection(&section); }
-    ~CritSec() { DeleteCriticalSection(&section); }
+    CritSec() { InitializeCriticalSection(&section_); }
+    ~CritSec() { DeleteCriticalSection(&section_); }
     CritSec(const CritSec&) = delete;
     CritSec& operator=(const CritSec&) = delete;
-    void Lock() { EnterCriticalSection(&section); }
-    void Unlock() { LeaveCriticalSection(&section); }
+    void Lock() { EnterCriticalSection(&section_); }
+    void Unlock() { LeaveCriticalSection(&section_); }
 
 private:
-    CRITICAL_SECTION section;
+    CRITICAL_SECTION section_;
 };
 
 class AutoLock {
 public:
-    explicit AutoLock(CritSec& lock) : lock(lock) { lock.Lock(); }
-    ~AutoLock() { lock.Unlock(); }
+    explicit AutoLock(CritSec& lock) : lock_(lock) { lock.Lock(); }
+    ~AutoLock() { lock_.Unlock(); }
     AutoLock(const AutoLock&) = delete;
     AutoLock& operator=(const AutoLock&) = delete;
 
 private:
-    CritSec& lock;
+    CritSec& lock_;
 };
 
 }  // namespace dshowbase

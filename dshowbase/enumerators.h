@@ -17,7 +17,7 @@ template <class Interface, class Item, class Out>
 class SnapshotEnumerator final : public Interface {
 public:
     explicit SnapshotEnumerator(std::vector<Item> items, size_t position = 0)
-        : items(std::move(items)), position(position) {}
+        : items_(std::move(items)), position_(position) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
@@ -29,9 +29,9 @@ public:
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refCount; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refCount_; }
     ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --refCount;
+        ULONG left = --refCount_;
         if (left == 0) delete this;
         return left;
     }
@@ -39,26 +39,26 @@ public:
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Out* out, ULONG* fetched) override {
         if (!out || (count > 1 && !fetched)) return E_POINTER;
         ULONG done = 0;
-        while (done < count && position < items.size()) {
-            if (FAILED(Emit(items[position], out[done]))) break;
+        while (done < count && position_ < items_.size()) {
+            if (FAILED(Emit(items_[position_], out[done]))) break;
             ++done;
-            ++position;
+            ++position_;
         }
         if (fetched) *fetched = done;
         return done == count ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
-        size_t left = items.size() - position;
-        position += count < left ? count : left;
+        size_t left = items_.size() - position_;
+        position_ += count < left ? count : left;
         return count <= left ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE Reset() override {
-        position = 0;
+        position_ = 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Clone(Interface** clone) override {
         if (!clone) return E_POINTER;
-        *clone = new SnapshotEnumerator(items, position);
+        *clone = new SnapshotEnumerator(items_, position_);
         (*clone)->AddRef();
         return S_OK;
     }
@@ -74,9 +74,9 @@ private:
         return out ? S_OK : E_OUTOFMEMORY;
     }
 
-    std::vector<Item> items;
-    size_t position;
-    std::atomic<ULONG> refCount{0};
+    std::vector<Item> items_;
+    size_t position_;
+    std::atomic<ULONG> refCount_{0};
 };
 
 using PinEnumerator = SnapshotEnumerator<IEnumPins, ComPtr<IPin>, IPin*>;

@@ -62,8 +62,8 @@ bool IsFullySpecified(const AM_MEDIA_TYPE& type) {
 
 MediaType& MediaType::operator=(const MediaType& other) {
     if (this != &other) {
-        if (other.valid) {
-            Set(other.type);
+        if (other.valid_) {
+            Set(other.type_);
         } else {
             Clear();
         }
@@ -76,14 +76,14 @@ HRESULT MediaType::Set(const AM_MEDIA_TYPE& source) {
     HRESULT hr = CopyMediaType(copy, source);
     if (FAILED(hr)) return hr;
     Clear();
-    type = copy;
-    valid = true;
+    type_ = copy;
+    valid_ = true;
     return S_OK;
 }
 
 void MediaType::Clear() {
-    if (valid) FreeMediaType(type);
-    valid = false;
+    if (valid_) FreeMediaType(type_);
+    valid_ = false;
 }
 
 }  // namespace dshowbase

@@ -25,19 +25,18 @@ public:
     MediaType() = default;
     explicit MediaType(const AM_MEDIA_TYPE& source) { Set(source); }
     MediaType(const MediaType& other) {
-        if (other.valid) Set(other.type);
+        if (other.valid_) Set(other.type_);
     }
     MediaType& operator=(const MediaType& other);
     ~MediaType() { Clear(); }
 
     HRESULT Set(const AM_MEDIA_TYPE& source);
     void Clear();
-    bool IsValid() const { return valid; }
-    const AM_MEDIA_TYPE& Get() const { return type; }
+    const AM_MEDIA_TYPE& Get() const { return type_; }
 
 private:
-    AM_MEDIA_TYPE type{};
-    bool valid = false;
+    AM_MEDIA_TYPE type_{};
+    bool valid_ = false;
 };
 
 }  // namespace dshowbase

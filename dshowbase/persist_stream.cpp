@@ -21,7 +21,7 @@ bool ParseVersionPrefix(const wchar_t* text, ULONG length, LONGLONG& version) {
     return false;
 }
 
-HRESULT STDMETHODCALLTYPE CPersistStream::IsDirty() { return dirty ? S_OK : S_FALSE; }
+HRESULT STDMETHODCALLTYPE CPersistStream::IsDirty() { return dirty_ ? S_OK : S_FALSE; }
 
 HRESULT STDMETHODCALLTYPE CPersistStream::Load(IStream* stream) {
     if (!stream) return E_POINTER;
@@ -29,7 +29,7 @@ HRESULT STDMETHODCALLTYPE CPersistStream::Load(IStream* stream) {
     ULONG got = 0;
     HRESULT hr = stream->Read(prefix, kPrefixBytes, &got);
     if (FAILED(hr)) return hr;
-    if (!ParseVersionPrefix(prefix, got / sizeof(wchar_t), loadedVersion)) return VFW_E_INVALID_FILE_FORMAT;
+    if (!ParseVersionPrefix(prefix, got / sizeof(wchar_t), loadedVersion_)) return VFW_E_INVALID_FILE_FORMAT;
     return ReadFromStream(stream);
 }
 
@@ -43,7 +43,7 @@ HRESULT STDMETHODCALLTYPE CPersistStream::Save(IStream* stream, BOOL clearDirty)
     if (FAILED(hr)) return hr;
     hr = WriteToStream(stream);
     if (FAILED(hr)) return hr;
-    dirty = !clearDirty;
+    dirty_ = !clearDirty;
     return S_OK;
 }
 

@@ -26,16 +26,16 @@ public:
     // The version written into the prefix.
     virtual DWORD GetSoftwareVersion() { return 0; }
 
-    void SetDirty(bool value) { dirty = value; }
+    void SetDirty(bool value) { dirty_ = value; }
     // The version read from the last loaded prefix.
-    LONGLONG LoadedVersion() const { return loadedVersion; }
+    LONGLONG LoadedVersion() const { return loadedVersion_; }
 
 protected:
     virtual ~CPersistStream() = default;
 
 private:
-    volatile bool dirty = true;
-    LONGLONG loadedVersion = 0;
+    volatile bool dirty_ = true;
+    LONGLONG loadedVersion_ = 0;
 };
 
 // Parses a version prefix: a decimal number, optionally negative, ended by a

@@ -7,7 +7,7 @@ namespace dshowbase {
 template <class Call>
 HRESULT SeekingPassThrough::Forward(Call call) {
     ComPtr<IPin> upstream;
-    if (FAILED(input->ConnectedTo(upstream.Put()))) return VFW_E_NOT_CONNECTED;
+    if (FAILED(input_->ConnectedTo(upstream.Put()))) return VFW_E_NOT_CONNECTED;
     ComPtr<IMediaSeeking> seeking;
     if (FAILED(upstream.As(seeking))) return E_NOTIMPL;
     return call(seeking.Get());

@@ -15,13 +15,13 @@ class SeekingPassThrough final : public IMediaSeeking {
 public:
     // `owner` answers QueryInterface and holds the references; `input` is the
     // pin whose peer is asked.
-    SeekingPassThrough(IPin* owner, CBasePin* input) : owner(owner), input(input) {}
+    SeekingPassThrough(IPin* owner, CBasePin* input) : owner_(owner), input_(input) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        return owner->QueryInterface(iid, object);
+        return owner_->QueryInterface(iid, object);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return owner->AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return owner->Release(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return owner_->AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return owner_->Release(); }
 
     HRESULT STDMETHODCALLTYPE GetCapabilities(DWORD* capabilities) override;
     HRESULT STDMETHODCALLTYPE CheckCapabilities(DWORD* capabilities) override;
@@ -47,8 +47,8 @@ private:
     template <class Call>
     HRESULT Forward(Call call);
 
-    IPin* owner;
-    CBasePin* input;
+    IPin* owner_;
+    CBasePin* input_;
 };
 
 }  // namespace dshowbase

@@ -6,14 +6,14 @@ namespace dshowbase {
 
 CTransInPlaceFilter::CTransInPlaceFilter(const char* name, IUnknown* outer, const CLSID& clsid, HRESULT*)
     : CBaseFilter(name, outer, clsid),
-      input(std::make_unique<TransInPlaceInputPin>(this)),
-      output(std::make_unique<TransInPlaceOutputPin>(this)) {}
+      input_(std::make_unique<TransInPlaceInputPin>(this)),
+      output_(std::make_unique<TransInPlaceOutputPin>(this)) {}
 
 CTransInPlaceFilter::~CTransInPlaceFilter() = default;
 
 CBasePin* CTransInPlaceFilter::GetPin(int index) {
-    if (index == 0) return input.get();
-    if (index == 1) return output.get();
+    if (index == 0) return input_.get();
+    if (index == 1) return output_.get();
     return nullptr;
 }
 
@@ -29,8 +29,8 @@ HRESULT CTransInPlaceFilter::StopStreaming() { return S_OK; }
 HRESULT CTransInPlaceFilter::CheckInputPinType(const AM_MEDIA_TYPE& type) {
     HRESULT hr = CheckInputType(&type);
     if (hr != S_OK) return FAILED(hr) ? hr : VFW_E_TYPE_NOT_ACCEPTED;
-    if (output->IsConnected() && !MediaTypesEqual(type, output->CurrentMediaType())) {
-        if (output->Peer()->QueryAccept(&type) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (output_->IsConnected() && !MediaTypesEqual(type, output_->CurrentMediaType())) {
+        if (output_->Peer()->QueryAccept(&type) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
     }
     return S_OK;
 }
@@ -38,64 +38,64 @@ HRESULT CTransInPlaceFilter::CheckInputPinType(const AM_MEDIA_TYPE& type) {
 HRESULT CTransInPlaceFilter::CheckOutputPinType(const AM_MEDIA_TYPE& type) {
     HRESULT hr = CheckInputType(&type);
     if (hr != S_OK) return FAILED(hr) ? hr : VFW_E_TYPE_NOT_ACCEPTED;
-    if (!input->IsConnected()) return S_OK;
-    const AM_MEDIA_TYPE& current = input->CurrentMediaType();
-    if (!MediaTypesEqual(type, current) && input->Peer()->QueryAccept(&type) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (!input_->IsConnected()) return S_OK;
+    const AM_MEDIA_TYPE& current = input_->CurrentMediaType();
+    if (!MediaTypesEqual(type, current) && input_->Peer()->QueryAccept(&type) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
     hr = CheckTransform(&current, &type);
     return hr == S_OK ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT STDMETHODCALLTYPE CTransInPlaceFilter::Pause() {
-    AutoLock lock(filterLock);
-    if (state == State_Stopped) {
-        if (input->IsConnected() && output->IsConnected()) {
-            HRESULT hr = output->Active();
+    AutoLock lock(filterLock_);
+    if (state_ == State_Stopped) {
+        if (input_->IsConnected() && output_->IsConnected()) {
+            HRESULT hr = output_->Active();
             if (FAILED(hr)) return hr;
             {
-                AutoLock streamingLock(receiveLock);
+                AutoLock streamingLock(receiveLock_);
                 hr = StartStreaming();
             }
             if (FAILED(hr)) {
-                output->Inactive();
+                output_->Inactive();
                 return hr;
             }
-            streaming = true;
-        } else if (output->IsConnected() && !endOfStreamDelivered) {
+            streaming_ = true;
+        } else if (output_->IsConnected() && !endOfStreamDelivered_) {
             // Nothing will ever arrive: let downstream finish instead of waiting.
-            output->DeliverEndOfStream();
-            endOfStreamDelivered = true;
+            output_->DeliverEndOfStream();
+            endOfStreamDelivered_ = true;
         }
     }
-    state = State_Paused;
+    state_ = State_Paused;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CTransInPlaceFilter::Stop() {
-    AutoLock lock(filterLock);
-    if (state == State_Stopped) return S_OK;
+    AutoLock lock(filterLock_);
+    if (state_ == State_Stopped) return S_OK;
     // Refuse further samples and free a streaming thread waiting for a buffer
     // before waiting for the sample in progress.
-    input->Inactive();
-    output->Inactive();
-    AutoLock streamingLock(receiveLock);
-    if (streaming) {
+    input_->Inactive();
+    output_->Inactive();
+    AutoLock streamingLock(receiveLock_);
+    if (streaming_) {
         StopStreaming();
-        streaming = false;
+        streaming_ = false;
     }
-    state = State_Stopped;
-    endOfStreamDelivered = false;
+    state_ = State_Stopped;
+    endOfStreamDelivered_ = false;
     return S_OK;
 }
 
 HRESULT CTransInPlaceFilter::Receive(IMediaSample* sample) {
     if (!sample) return E_POINTER;
-    AutoLock lock(receiveLock);
-    if (state == State_Stopped) return VFW_E_WRONG_STATE;
-    if (input->Flushing()) return S_FALSE;
-    if (input->AtEndOfStream()) return VFW_E_SAMPLE_REJECTED_EOS;
-    if (!output->IsConnected()) return S_OK;
+    AutoLock lock(receiveLock_);
+    if (state_ == State_Stopped) return VFW_E_WRONG_STATE;
+    if (input_->Flushing()) return S_FALSE;
+    if (input_->AtEndOfStream()) return VFW_E_SAMPLE_REJECTED_EOS;
+    if (!output_->IsConnected()) return S_OK;
     ComPtr<IMediaSample> work(sample);
-    if (!output->InPlace()) {
+    if (!output_->InPlace()) {
         HRESULT hr = CopySample(sample, work.Put());
         if (FAILED(hr)) return hr;
     }
@@ -105,11 +105,11 @@ HRESULT CTransInPlaceFilter::Receive(IMediaSample* sample) {
         return hr;
     }
     if (hr == S_FALSE) return S_OK;
-    return output->Deliver(work.Get());
+    return output_->Deliver(work.Get());
 }
 
 HRESULT CTransInPlaceFilter::CopySample(IMediaSample* source, IMediaSample** copy) {
-    HRESULT hr = output->GetDeliveryBuffer(copy);
+    HRESULT hr = output_->GetDeliveryBuffer(copy);
     if (FAILED(hr)) return hr;
     IMediaSample* target = *copy;
     long length = source->GetActualDataLength();
@@ -141,10 +141,10 @@ HRESULT CTransInPlaceFilter::CopySample(IMediaSample* source, IMediaSample** cop
 }
 
 HRESULT CTransInPlaceFilter::EndOfStream() {
-    AutoLock lock(receiveLock);
-    if (input->Flushing()) return S_FALSE;
-    input->SetEndOfStream();
-    return output->DeliverEndOfStream();
+    AutoLock lock(receiveLock_);
+    if (input_->Flushing()) return S_FALSE;
+    input_->SetEndOfStream();
+    return output_->DeliverEndOfStream();
 }
 
 }  // namespace dshowbase

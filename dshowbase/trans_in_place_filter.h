@@ -38,8 +38,8 @@ public:
 
     int GetPinCount() override { return 2; }
     CBasePin* GetPin(int index) override;
-    TransInPlaceInputPin* InputPin() const { return input.get(); }
-    TransInPlaceOutputPin* OutputPin() const { return output.get(); }
+    TransInPlaceInputPin* InputPin() const { return input_.get(); }
+    TransInPlaceOutputPin* OutputPin() const { return output_.get(); }
 
     // From the pins.
     HRESULT CheckInputPinType(const AM_MEDIA_TYPE& type);
@@ -48,15 +48,15 @@ public:
     HRESULT EndOfStream();
 
 protected:
-    CritSec receiveLock;  // held while a sample or end of stream is processed
+    CritSec receiveLock_;  // held while a sample or end of stream is processed
 
 private:
     HRESULT CopySample(IMediaSample* source, IMediaSample** copy);
 
-    std::unique_ptr<TransInPlaceInputPin> input;
-    std::unique_ptr<TransInPlaceOutputPin> output;
-    bool streaming = false;
-    bool endOfStreamDelivered = false;
+    std::unique_ptr<TransInPlaceInputPin> input_;
+    std::unique_ptr<TransInPlaceOutputPin> output_;
+    bool streaming_ = false;
+    bool endOfStreamDelivered_ = false;
 };
 
 }  // namespace dshowbase

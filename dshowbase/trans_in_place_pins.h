@@ -43,19 +43,19 @@ public:
     HRESULT Inactive() override;
 
     // The allocator upstream chose, and whether its samples are read-only.
-    IMemAllocator* Allocator() const { return allocator.Get(); }
-    bool ReadOnly() const { return readOnly; }
+    IMemAllocator* Allocator() const { return allocator_.Get(); }
+    bool ReadOnly() const { return readOnly_; }
     // Samples are refused while flushing and after end of stream.
-    bool Flushing() const { return flushing; }
-    bool AtEndOfStream() const { return endOfStream; }
-    void SetEndOfStream() { endOfStream = true; }
+    bool Flushing() const { return flushing_; }
+    bool AtEndOfStream() const { return endOfStream_; }
+    void SetEndOfStream() { endOfStream_ = true; }
 
 private:
-    CTransInPlaceFilter* const owner;
-    ComPtr<IMemAllocator> allocator;
-    bool readOnly = false;
-    std::atomic<bool> flushing{false};
-    std::atomic<bool> endOfStream{false};
+    CTransInPlaceFilter* const owner_;
+    ComPtr<IMemAllocator> allocator_;
+    bool readOnly_ = false;
+    std::atomic<bool> flushing_{false};
+    std::atomic<bool> endOfStream_{false};
 };
 
 class TransInPlaceOutputPin final : public CBasePin {
@@ -77,10 +77,10 @@ public:
     HRESULT DecideAllocator();
     // True when received samples go downstream themselves, false when they
     // are copied into a buffer of this pin's allocator first.
-    bool InPlace() const { return inPlace; }
+    bool InPlace() const { return inPlace_; }
     HRESULT GetDeliveryBuffer(IMediaSample** sample);
     // The downstream pin's IMemInputPin while connected.
-    IMemInputPin* Receiver() const { return receiver.Get(); }
+    IMemInputPin* Receiver() const { return receiver_.Get(); }
 
     HRESULT Deliver(IMediaSample* sample);
     HRESULT DeliverEndOfStream();
@@ -91,11 +91,11 @@ public:
 private:
     HRESULT PrepareOwnAllocator();
 
-    CTransInPlaceFilter* const owner;
-    SeekingPassThrough seeking;
-    ComPtr<IMemInputPin> receiver;
-    ComPtr<IMemAllocator> ownAllocator;
-    bool inPlace = false;
+    CTransInPlaceFilter* const owner_;
+    SeekingPassThrough seeking_;
+    ComPtr<IMemInputPin> receiver_;
+    ComPtr<IMemAllocator> ownAllocator_;
+    bool inPlace_ = false;
 };
 
 }  // namespace dshowbase

@@ -2,8 +2,8 @@
 
 namespace dshowbase {
 
-CUnknown::CUnknown(const char* name, IUnknown* outer)
-    : name(name), owner(outer ? outer : reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this))) {}
+CUnknown::CUnknown(const char*, IUnknown* outer)
+    : owner_(outer ? outer : reinterpret_cast<IUnknown*>(static_cast<INonDelegatingUnknown*>(this))) {}
 
 HRESULT STDMETHODCALLTYPE CUnknown::NonDelegatingQueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
@@ -14,14 +14,14 @@ HRESULT STDMETHODCALLTYPE CUnknown::NonDelegatingQueryInterface(REFIID iid, void
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingAddRef() { return ++refCount; }
+ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingAddRef() { return ++refCount_; }
 
 ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingRelease() {
-    ULONG left = --refCount;
+    ULONG left = --refCount_;
     if (left == 0) {
         // A release reached again while the destructor tears down aggregated
         // parts must not delete the object a second time.
-        refCount = 1;
+        refCount_ = 1;
         delete this;
     }
     return left;

@@ -19,7 +19,8 @@ struct INonDelegatingUnknown {
 
 class CUnknown : public INonDelegatingUnknown {
 public:
-    // `outer` is the aggregating object, or null for a stand-alone object.
+    // `name` tells the reader which object is made (nothing keeps it); `outer`
+    // is the aggregating object, or null for a stand-alone object.
     CUnknown(const char* name, IUnknown* outer);
     CUnknown(const CUnknown&) = delete;
     CUnknown& operator=(const CUnknown&) = delete;
@@ -31,13 +32,11 @@ public:
 
     // Where every interface's IUnknown methods go: the outer object when
     // aggregated, else this object's non-delegating IUnknown.
-    IUnknown* GetOwner() const { return owner; }
-    const char* ObjectName() const { return name; }
+    IUnknown* GetOwner() const { return owner_; }
 
 private:
-    const char* name;
-    IUnknown* owner;
-    std::atomic<ULONG> refCount{0};
+    IUnknown* owner_;
+    std::atomic<ULONG> refCount_{0};
 };
 
 // Hands out `itf` with one reference added, as QueryInterface does.

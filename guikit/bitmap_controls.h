@@ -17,9 +17,9 @@ public:
     void draw(CDrawContext* context) override;
 
 protected:
-    int frameCount;
-    int frameHeight;
-    CPoint offset;
+    int frameCount_;
+    int frameHeight_;
+    CPoint offset_;
 };
 
 // Shows frame = value x (frames - 1), rounded to nearest, halves up.
@@ -44,7 +44,7 @@ public:
 class COnOffButton : public CFramedControl {
 public:
     COnOffButton(const CRect& size, CControlListener* listener, int tag, CBitmap* background);
-    int frameIndex() const override { return value != 0.0f ? 1 : 0; }
+    int frameIndex() const override { return value_ != 0.0f ? 1 : 0; }
     MouseGesture mouse(CDrawContext* context, CPoint& where) override;
 };
 
@@ -54,7 +54,7 @@ class CKickButton : public CFramedControl {
 public:
     CKickButton(const CRect& size, CControlListener* listener, int tag, int frameHeight, CBitmap* background,
                 const CPoint& offset);
-    int frameIndex() const override { return value != 0.0f ? 1 : 0; }
+    int frameIndex() const override { return value_ != 0.0f ? 1 : 0; }
 };
 
 // A switch of `positions` positions side by side; the pointer's horizontal
@@ -68,7 +68,7 @@ public:
     MouseGesture mouse(CDrawContext* context, CPoint& where) override;
 
 protected:
-    int positions;
+    int positions_;
 };
 
 }  // namespace guikit

@@ -4,20 +4,20 @@ namespace guikit {
 
 CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int tag, CBitmap* background,
                              const CRect& displayRect, const CPoint& offset)
-    : CControl(size, listener, tag, background), displayRect(displayRect), offset(offset) {}
+    : CControl(size, listener, tag, background), displayRect_(displayRect), offset_(offset) {}
 
 void CSplashScreen::draw(CDrawContext* context) {
-    if (value == 1.0f && background) background->draw(context, displayRect, offset);
+    if (value_ == 1.0f && background_) background_->draw(context, displayRect_, offset_);
     setDirty(false);
 }
 
 bool CSplashScreen::hitTest(const CPoint& where) const {
-    return value == 1.0f ? displayRect.pointInside(where) : size.pointInside(where);
+    return value_ == 1.0f ? displayRect_.pointInside(where) : size_.pointInside(where);
 }
 
 MouseGesture CSplashScreen::mouse(CDrawContext* context, CPoint&) {
-    if (!mouseEnabled || !(context->getMouseButtons() & kLButton)) return nullptr;
-    value = value == 1.0f ? 0.0f : 1.0f;
+    if (!(context->getMouseButtons() & kLButton)) return nullptr;
+    value_ = value_ == 1.0f ? 0.0f : 1.0f;
     notify(context);
     update(context);
     return nullptr;

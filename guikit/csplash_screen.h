@@ -14,11 +14,11 @@ public:
     void draw(CDrawContext* context) override;
     MouseGesture mouse(CDrawContext* context, CPoint& where) override;
     bool hitTest(const CPoint& where) const override;
-    CRect drawArea() const override { return displayRect; }
+    CRect drawArea() const override { return displayRect_; }
 
 private:
-    CRect displayRect;
-    CPoint offset;
+    CRect displayRect_;
+    CPoint offset_;
 };
 
 }  // namespace guikit

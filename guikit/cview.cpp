@@ -6,29 +6,29 @@
 namespace guikit {
 
 CControl::CControl(const CRect& size, CControlListener* listener, int tag, CBitmap* background)
-    : CView(size), tag(tag), listener(listener), background(background) {
+    : CView(size), tag_(tag), listener_(listener), background_(background) {
     if (background) background->remember();
 }
 
 CControl::~CControl() {
-    if (background) background->forget();
+    if (background_) background_->forget();
 }
 
 void CControl::setDirty(bool dirty) {
-    drawn = !dirty;
-    drawnValue = value.load();
+    drawn_ = !dirty;
+    drawnValue_ = value_.load();
 }
 
 void CControl::update(CDrawContext* context) {
-    if (isDirty() && frame) frame->redraw(context, drawArea());
+    if (isDirty() && frame_) frame_->redraw(context, drawArea());
 }
 
 void CControl::beginEdit() {
-    if (frame && frame->getEditor()) frame->getEditor()->beginEdit(tag);
+    if (frame_ && frame_->getEditor()) frame_->getEditor()->beginEdit(tag_);
 }
 
 void CControl::endEdit() {
-    if (frame && frame->getEditor()) frame->getEditor()->endEdit(tag);
+    if (frame_ && frame_->getEditor()) frame_->getEditor()->endEdit(tag_);
 }
 
 }  // namespace guikit

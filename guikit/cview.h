@@ -16,7 +16,7 @@ class CControl;
 
 class CView {
 public:
-    explicit CView(const CRect& size) : size(size) {}
+    explicit CView(const CRect& size) : size_(size) {}
     virtual ~CView() = default;
     CView(const CView&) = delete;
     CView& operator=(const CView&) = delete;
@@ -26,19 +26,17 @@ public:
     // follows the mouse until the button is released (none for a plain click).
     virtual MouseGesture mouse(CDrawContext*, CPoint&) { return nullptr; }
     // The area that takes clicks (edges included) and the area the view paints.
-    virtual bool hitTest(const CPoint& where) const { return size.pointInside(where); }
-    virtual CRect drawArea() const { return size; }
+    virtual bool hitTest(const CPoint& where) const { return size_.pointInside(where); }
+    virtual CRect drawArea() const { return size_; }
     virtual bool isDirty() const { return false; }
 
-    const CRect& getViewSize() const { return size; }
-    void setMouseEnabled(bool enabled) { mouseEnabled = enabled; }
-    void attach(CFrame* parent) { frame = parent; }
-    CFrame* getFrame() const { return frame; }
+    const CRect& getViewSize() const { return size_; }
+    void attach(CFrame* parent) { frame_ = parent; }
+    CFrame* getFrame() const { return frame_; }
 
 protected:
-    CRect size;
-    CFrame* frame = nullptr;
-    bool mouseEnabled = true;
+    CRect size_;
+    CFrame* frame_ = nullptr;
 };
 
 class CControlListener {
@@ -55,23 +53,23 @@ public:
 
     // Stores only; the next idle or update draws it. The effect may set
     // values from its automation or audio thread: the value is one atomic word.
-    void setValue(float v) { value = v; }
-    float getValue() const { return value; }
-    void setDefaultValue(float v) { defaultValue = v; }
-    float getDefaultValue() const { return defaultValue; }
-    float getMin() const { return vmin; }
-    float getMax() const { return vmax; }
-    int getTag() const { return tag; }
+    void setValue(float v) { value_ = v; }
+    float getValue() const { return value_; }
+    void setDefaultValue(float v) { defaultValue_ = v; }
+    float getDefaultValue() const { return defaultValue_; }
+    float getMin() const { return vmin_; }
+    float getMax() const { return vmax_; }
+    int getTag() const { return tag_; }
 
     // Dirty while the value differs from the one last drawn.
-    bool isDirty() const override { return !drawn || value != drawnValue; }
+    bool isDirty() const override { return !drawn_ || value_ != drawnValue_; }
     void setDirty(bool dirty);
     // Redraws at once when dirty.
     void update(CDrawContext* context);
 
     // Tells the listener about the value.
     void notify(CDrawContext* context) {
-        if (listener) listener->valueChanged(context, this);
+        if (listener_) listener_->valueChanged(context, this);
     }
     void notifyIfDirty(CDrawContext* context) {
         if (isDirty()) notify(context);
@@ -81,17 +79,17 @@ public:
     void endEdit();
 
 protected:
-    std::atomic<float> value{0.0f};
-    float vmin = 0.0f;
-    float vmax = 1.0f;
-    float defaultValue = 0.5f;
-    int tag;
-    CControlListener* listener;
-    CBitmap* background;
+    std::atomic<float> value_{0.0f};
+    float vmin_ = 0.0f;
+    float vmax_ = 1.0f;
+    float defaultValue_ = 0.5f;
+    int tag_;
+    CControlListener* listener_;
+    CBitmap* background_;
 
 private:
-    float drawnValue = 0.0f;
-    bool drawn = false;
+    float drawnValue_ = 0.0f;
+    bool drawn_ = false;
 };
 
 }  // namespace guikit

@@ -10,7 +10,7 @@ struct CPoint {
     int x = 0;
     int y = 0;
     CPoint() = default;
-    CPoint(int x, int y) : x(x), y(y) {}
+    CPoint(int px, int py) : x(px), y(py) {}
     bool operator==(const CPoint&) const = default;
 };
 
@@ -20,7 +20,7 @@ struct CRect {
     int right = 0;
     int bottom = 0;
     CRect() = default;
-    CRect(int left, int top, int right, int bottom) : left(left), top(top), right(right), bottom(bottom) {}
+    CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
     bool operator==(const CRect&) const = default;
 
     int width() const { return right - left; }

@@ -28,16 +28,16 @@ namespace {
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display) : display_(display) {
-        if (depth++ > 0) return;
-        trapped.store(display);
-        failed.store(false);
-        previous.store(XSetErrorHandler(&ErrorTrap::handler));
+        if (depth_++ > 0) return;
+        trapped_.store(display);
+        failed_.store(false);
+        previous_.store(XSetErrorHandler(&ErrorTrap::handler));
     }
     ~ErrorTrap() {
         XSync(display_, False);
-        if (--depth > 0) return;
-        XSetErrorHandler(previous.load());
-        trapped.store(nullptr);
+        if (--depth_ > 0) return;
+        XSetErrorHandler(previous_.load());
+        trapped_.store(nullptr);
     }
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
@@ -45,23 +45,23 @@ public:
     // True when a request failed since the outermost trap began.
     bool failedSoFar() {
         XSync(display_, False);
-        return failed.load();
+        return failed_.load();
     }
 
 private:
     static int handler(Display* display, XErrorEvent* error) {
-        if (display == trapped.load()) {
-            failed.store(true);
+        if (display == trapped_.load()) {
+            failed_.store(true);
             return 0;
         }
-        XErrorHandler other = previous.load();
+        XErrorHandler other = previous_.load();
         return other ? other(display, error) : 0;
     }
 
-    static inline int depth = 0;  // only the user-interface thread traps
-    static inline std::atomic<Display*> trapped{nullptr};
-    static inline std::atomic<bool> failed{false};
-    static inline std::atomic<XErrorHandler> previous{nullptr};
+    static inline int depth_ = 0;  // only the user-interface thread traps
+    static inline std::atomic<Display*> trapped_{nullptr};
+    static inline std::atomic<bool> failed_{false};
+    static inline std::atomic<XErrorHandler> previous_{nullptr};
     Display* display_;
 };
 

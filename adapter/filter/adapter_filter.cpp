@@ -32,24 +32,24 @@ bool ReadWaveFormat(const AM_MEDIA_TYPE& type, WAVEFORMATEX& result) {
 
 AdapterFilter::AdapterFilter(const char* name, IUnknown* outer, const CLSID* clsid, const CLSID* pageClsid,
                              HRESULT* result, const char* pluginPath, PluginEntry* entry)
-    : CTransInPlaceFilter(name, outer, *clsid, result), clsid(clsid), pageClsid(pageClsid), entry(entry) {
+    : CTransInPlaceFilter(name, outer, *clsid, result), clsid_(clsid), pageClsid_(pageClsid), entry_(entry) {
     if (!registrationInProgress) {
-        host = std::make_unique<PluginHost>(static_cast<PluginHostOwner*>(this));
-        host->Load(pluginPath);
+        host_ = std::make_unique<PluginHost>(static_cast<PluginHostOwner*>(this));
+        host_->Load(pluginPath);
     }
-    bufferL.reset(new (std::nothrow) float[kInitialBufferFrames]());
-    bufferR.reset(new (std::nothrow) float[kInitialBufferFrames]());
-    bufferFrames = bufferL && bufferR ? kInitialBufferFrames : 0;
+    bufferL_.reset(new (std::nothrow) float[kInitialBufferFrames]());
+    bufferR_.reset(new (std::nothrow) float[kInitialBufferFrames]());
+    bufferFrames_ = bufferL_ && bufferR_ ? kInitialBufferFrames : 0;
     SetDirty(true);
     ++liveObjectCount;  // last: a constructor that throws leaves no object behind
 }
 
 AdapterFilter::~AdapterFilter() {
-    if (host) {
-        host->Unload();
-        host.reset();
+    if (host_) {
+        host_->Unload();
+        host_.reset();
     }
-    if (uiCallback) uiCallback->Release();
+    if (uiCallback_) uiCallback_->Release();
     --liveObjectCount;
 }
 
@@ -81,7 +81,7 @@ HRESULT AdapterFilter::CheckInputType(const AM_MEDIA_TYPE* type) {
     // Samples are read as 32-bit floats: any other width would turn into noise.
     if (wave.wFormatTag == WAVE_FORMAT_IEEE_FLOAT && wave.wBitsPerSample != 32) return VFW_E_TYPE_NOT_ACCEPTED;
     if (wave.nChannels != 1 && wave.nChannels != 2) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (entry->stereoOnly && wave.nChannels != 2) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (entry_->stereoOnly && wave.nChannels != 2) return VFW_E_TYPE_NOT_ACCEPTED;
     return S_OK;
 }
 
@@ -90,24 +90,24 @@ HRESULT AdapterFilter::CheckTransform(const AM_MEDIA_TYPE*, const AM_MEDIA_TYPE*
 HRESULT AdapterFilter::GetMediaType(int, AM_MEDIA_TYPE*) { return E_UNEXPECTED; }
 
 HRESULT AdapterFilter::StartStreaming() {
-    AutoLock lock(stateLock);
-    if (host) host->Resume();
-    automation.Rewind();
+    AutoLock lock(stateLock_);
+    if (host_) host_->Resume();
+    automation_.Rewind();
     return S_OK;
 }
 
 HRESULT AdapterFilter::StopStreaming() {
-    AutoLock lock(stateLock);
-    if (host) host->Suspend();
+    AutoLock lock(stateLock_);
+    if (host_) host_->Suspend();
     return S_OK;
 }
 
 HRESULT AdapterFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE* type) {
     if (!type) return S_OK;
-    ReadWaveFormat(*type, format);
-    if (host) {
-        host->SetStreamFormat(1, static_cast<std::int32_t>(format.nSamplesPerSec),
-                              entry->fixedBlocks ? kFixedBlockSize : kBlockSize);
+    ReadWaveFormat(*type, format_);
+    if (host_) {
+        host_->SetStreamFormat(1, static_cast<std::int32_t>(format_.nSamplesPerSec),
+                               entry_->fixedBlocks ? kFixedBlockSize : kBlockSize);
     }
     CTransInPlaceFilter::SetMediaType(direction, type);
     if (InputPin()->IsConnected() && OutputPin()->IsConnected()) {
@@ -126,13 +126,13 @@ HRESULT AdapterFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYPE
 // stale memory can reach the plug-in or the output. False when memory for a
 // larger buffer cannot be had (the old buffers stay).
 bool AdapterFilter::GrowBuffers(std::int32_t frames) {
-    if (frames <= bufferFrames) return true;
+    if (frames <= bufferFrames_) return true;
     std::unique_ptr<float[]> left(new (std::nothrow) float[static_cast<std::size_t>(frames)]());
     std::unique_ptr<float[]> right(new (std::nothrow) float[static_cast<std::size_t>(frames)]());
     if (!left || !right) return false;
-    bufferL = std::move(left);
-    bufferR = std::move(right);
-    bufferFrames = frames;
+    bufferL_ = std::move(left);
+    bufferR_ = std::move(right);
+    bufferFrames_ = frames;
     return true;
 }
 
@@ -142,18 +142,18 @@ template <class Sample>
 void AdapterFilter::ProcessFrames(Sample* samples, std::int32_t frames, ToChannels<Sample> split,
                                   FromChannels<Sample> join) {
     if (!GrowBuffers(frames)) return;
-    split(samples, bufferL.get(), bufferR.get(), frames);
-    float* channels[2] = {bufferL.get(), bufferR.get()};
-    if (host) host->Process(channels, channels, frames, &events);
-    join(bufferL.get(), bufferR.get(), samples, frames);
+    split(samples, bufferL_.get(), bufferR_.get(), frames);
+    float* channels[2] = {bufferL_.get(), bufferR_.get()};
+    if (host_) host_->Process(channels, channels, frames, &events_);
+    join(bufferL_.get(), bufferR_.get(), samples, frames);
 }
 
 HRESULT AdapterFilter::Transform(IMediaSample* sample) {
-    AutoLock lock(stateLock);
+    AutoLock lock(stateLock_);
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data)) || !data) return S_OK;
     const long bytes = std::clamp<long>(sample->GetActualDataLength(), 0, std::max<long>(sample->GetSize(), 0));
-    if (format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT) {
+    if (format_.wFormatTag == WAVE_FORMAT_IEEE_FLOAT) {
         ApplyDueEvents(sample, bytes);
         ProcessFloat(data, bytes);
     } else {
@@ -164,16 +164,16 @@ HRESULT AdapterFilter::Transform(IMediaSample* sample) {
 
 void AdapterFilter::ProcessFloat(BYTE* data, std::int32_t bytes) {
     auto* samples = reinterpret_cast<float*>(data);
-    if (format.nChannels == 2) {
+    if (format_.nChannels == 2) {
         ProcessFrames(samples, bytes / 8, &SplitFloatStereo, &JoinFloatStereo);
-    } else if (format.nChannels == 1) {
+    } else if (format_.nChannels == 1) {
         ProcessFrames(samples, bytes / 4, &SpreadFloatMono, &MixFloatMono);
     }
 }
 
 void AdapterFilter::ProcessPcm(BYTE* data, std::int32_t bytes) {
     auto* samples = reinterpret_cast<std::int16_t*>(data);
-    if (format.nChannels == 2) {
+    if (format_.nChannels == 2) {
         ProcessFrames(samples, bytes / 4, &SplitPcmStereo, &JoinPcmStereo);
     } else {
         ProcessFrames(samples, bytes / 2, &SpreadPcmMono, &MixPcmMono);
@@ -182,7 +182,7 @@ void AdapterFilter::ProcessPcm(BYTE* data, std::int32_t bytes) {
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::GetClassID(CLSID* classId) {
     if (!classId) return E_POINTER;
-    std::memcpy(classId, clsid, sizeof(CLSID));
+    std::memcpy(classId, clsid_, sizeof(CLSID));
     return S_OK;
 }
 
@@ -191,27 +191,27 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::GetPages(CAUUID* pages) {
     pages->cElems = 1;
     pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
     if (!pages->pElems) return E_OUTOFMEMORY;
-    std::memcpy(pages->pElems, pageClsid, sizeof(GUID));
+    std::memcpy(pages->pElems, pageClsid_, sizeof(GUID));
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::AttachPage(FilterPage* page, AdapterFilter** filter) {
-    attachedPage = page;
+    attachedPage_ = page;
     if (filter) *filter = this;
     return S_OK;
 }
 
-bool AdapterFilter::FixedBlocks() const { return entry->fixedBlocks != 0; }
+bool AdapterFilter::FixedBlocks() const { return entry_->fixedBlocks != 0; }
 
-std::int32_t AdapterFilter::EditorWidth() const { return entry->editorWidth; }
+std::int32_t AdapterFilter::EditorWidth() const { return entry_->editorWidth; }
 
-std::int32_t AdapterFilter::EditorHeight() const { return entry->editorHeight; }
+std::int32_t AdapterFilter::EditorHeight() const { return entry_->editorHeight; }
 
 void AdapterFilter::MarkStateChanged() { SetDirty(true); }
 
 void AdapterFilter::RepaintPage(bool erase) {
-    if (!attachedPage) return;
-    if (HWND window = attachedPage->PageWindow()) InvalidateRect(window, nullptr, erase ? TRUE : FALSE);
+    if (!attachedPage_) return;
+    if (HWND window = attachedPage_->PageWindow()) InvalidateRect(window, nullptr, erase ? TRUE : FALSE);
 }
 
 }  // namespace ambrel

@@ -89,13 +89,13 @@ public:
     HRESULT ReadFromStream(IStream* stream) override;
 
     // The plug-in host; null while the module registers itself.
-    PluginHost* Host() const { return host.get(); }
+    PluginHost* Host() const { return host_.get(); }
     // The format of the last SetMediaType; an extensible format is kept with
     // the tag of its sub-format (PCM or IEEE float).
-    const WAVEFORMATEX& Format() const { return format; }
-    std::int32_t BufferFrames() const { return bufferFrames; }
+    const WAVEFORMATEX& Format() const { return format_; }
+    std::int32_t BufferFrames() const { return bufferFrames_; }
     // The queued automation events, for inspection.
-    const AutomationEvents& Automation() const { return automation; }
+    const AutomationEvents& Automation() const { return automation_; }
 
 private:
     // PluginHostOwner
@@ -122,19 +122,19 @@ private:
     template <class Sample>
     void ProcessFrames(Sample* samples, std::int32_t frames, ToChannels<Sample> split, FromChannels<Sample> join);
 
-    const CLSID* clsid;
-    const CLSID* pageClsid;
-    PluginEntry* entry;
-    std::unique_ptr<PluginHost> host;
-    IMediaParamsUICallback* uiCallback = nullptr;
-    FilterPage* attachedPage = nullptr;
-    vst2::VstEvents events{};
-    WAVEFORMATEX format{};
-    std::unique_ptr<float[]> bufferL;
-    std::unique_ptr<float[]> bufferR;
-    std::int32_t bufferFrames = 0;
-    AutomationEvents automation;
-    dshowbase::CritSec stateLock;
+    const CLSID* clsid_;
+    const CLSID* pageClsid_;
+    PluginEntry* entry_;
+    std::unique_ptr<PluginHost> host_;
+    IMediaParamsUICallback* uiCallback_ = nullptr;
+    FilterPage* attachedPage_ = nullptr;
+    vst2::VstEvents events_{};
+    WAVEFORMATEX format_{};
+    std::unique_ptr<float[]> bufferL_;
+    std::unique_ptr<float[]> bufferR_;
+    std::int32_t bufferFrames_ = 0;
+    AutomationEvents automation_;
+    dshowbase::CritSec stateLock_;
 };
 
 // The wave format of `type` with an extensible format's sub-format as its

@@ -30,14 +30,14 @@ void FetchText(PluginHost& host, ParameterTextGetter get, DWORD index, WCHAR (&t
 }  // namespace
 
 bool AdapterFilter::IsParameter(DWORD index) const {
-    return host && index < static_cast<DWORD>(std::max(host->GetNumParams(), 0));
+    return host_ && index < static_cast<DWORD>(std::max(host_->GetNumParams(), 0));
 }
 
 // ---- IMediaParamInfo ----
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::GetParamCount(DWORD* count) {
     if (!count) return E_POINTER;
-    *count = host ? static_cast<DWORD>(std::max(host->GetNumParams(), 0)) : 0;
+    *count = host_ ? static_cast<DWORD>(std::max(host_->GetNumParams(), 0)) : 0;
     return S_OK;
 }
 
@@ -48,9 +48,9 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::GetParamInfo(DWORD index, MP_PARAMINFO*
     info->mopCaps = MP_CAPS_CURVE_JUMP;
     info->mpdMinValue = 0.0f;
     info->mpdMaxValue = 1.0f;
-    info->mpdNeutralValue = host->GetParameter(static_cast<std::int32_t>(index));
-    FetchText(*host, &PluginHost::GetParameterName, index, info->szLabel);
-    FetchText(*host, &PluginHost::GetParameterLabel, index, info->szUnitText);
+    info->mpdNeutralValue = host_->GetParameter(static_cast<std::int32_t>(index));
+    FetchText(*host_, &PluginHost::GetParameterName, index, info->szLabel);
+    FetchText(*host_, &PluginHost::GetParameterLabel, index, info->szUnitText);
     return S_OK;
 }
 
@@ -60,8 +60,8 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::GetParamText(DWORD index, WCHAR** text)
     if (!IsParameter(index)) return E_INVALIDARG;
     if (!text) return E_POINTER;
     WCHAR name[kTextBytes], unit[kTextBytes];
-    FetchText(*host, &PluginHost::GetParameterName, index, name);
-    FetchText(*host, &PluginHost::GetParameterLabel, index, unit);
+    FetchText(*host_, &PluginHost::GetParameterName, index, name);
+    FetchText(*host_, &PluginHost::GetParameterLabel, index, unit);
     *text = static_cast<WCHAR*>(CoTaskMemAlloc(kParamTextChars * sizeof(WCHAR)));
     if (!*text) return E_OUTOFMEMORY;
     WCHAR* block = *text;
@@ -99,13 +99,13 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::GetCurrentTimeFormat(GUID* format, MP_T
 HRESULT STDMETHODCALLTYPE AdapterFilter::GetParam(DWORD index, MP_DATA* value) {
     if (!IsParameter(index)) return E_INVALIDARG;
     if (!value) return E_POINTER;
-    *value = host->GetParameter(static_cast<std::int32_t>(index));
+    *value = host_->GetParameter(static_cast<std::int32_t>(index));
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::SetParam(DWORD index, MP_DATA value) {
     if (!IsParameter(index)) return E_INVALIDARG;
-    host->SetParameter(static_cast<std::int32_t>(index), value);
+    host_->SetParameter(static_cast<std::int32_t>(index), value);
     return S_OK;
 }
 
@@ -113,9 +113,9 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::SetParam(DWORD index, MP_DATA value) {
 // as given (an index the plug-in lacks is ignored when it falls due).
 HRESULT STDMETHODCALLTYPE AdapterFilter::AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT* segments) {
     if (count != 0 && !segments) return E_POINTER;
-    AutoLock lock(stateLock);
+    AutoLock lock(stateLock_);
     try {
-        for (DWORD i = 0; i < count; ++i) automation.Add({segments[i].rtEnd, index, segments[i].valEnd});
+        for (DWORD i = 0; i < count; ++i) automation_.Add({segments[i].rtEnd, index, segments[i].valEnd});
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;  // the segments queued so far stay
     }
@@ -124,8 +124,8 @@ HRESULT STDMETHODCALLTYPE AdapterFilter::AddEnvelope(DWORD index, DWORD count, M
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end) {
     if (!IsParameter(index)) return E_INVALIDARG;
-    AutoLock lock(stateLock);
-    automation.Flush(index, start, end);
+    AutoLock lock(stateLock_);
+    automation_.Flush(index, start, end);
     return S_OK;
 }
 
@@ -140,13 +140,13 @@ void AdapterFilter::ApplyDueEvents(IMediaSample* sample, std::int32_t bytes) {
     REFERENCE_TIME start = 0, stop = 0;
     sample->GetTime(&start, &stop);
     auto apply = [this](std::uint32_t index, float value) {
-        if (host) host->SetParameter(static_cast<std::int32_t>(index), value);
+        if (host_) host_->SetParameter(static_cast<std::int32_t>(index), value);
     };
     if (start != 0 && stop != 0) {
-        automation.ApplyBefore(stop, apply);
+        automation_.ApplyBefore(stop, apply);
     } else {
-        const std::int64_t frames = format.nChannels ? (bytes / 4) / format.nChannels : 0;
-        automation.ApplyByRunningTime(frames, format.nSamplesPerSec, apply);
+        const std::int64_t frames = format_.nChannels ? (bytes / 4) / format_.nChannels : 0;
+        automation_.ApplyByRunningTime(frames, format_.nSamplesPerSec, apply);
     }
 }
 
@@ -154,27 +154,27 @@ void AdapterFilter::ApplyDueEvents(IMediaSample* sample, std::int32_t bytes) {
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::SetUICallback(IMediaParamsUICallback* callback) {
     if (callback) callback->AddRef();
-    if (uiCallback) uiCallback->Release();
-    uiCallback = callback;
+    if (uiCallback_) uiCallback_->Release();
+    uiCallback_ = callback;
     return S_OK;
 }
 
-ParameterCapture* AdapterFilter::UiCallback() { return uiCallback ? this : nullptr; }
+ParameterCapture* AdapterFilter::UiCallback() { return uiCallback_ ? this : nullptr; }
 
 void AdapterFilter::ParamsBeginCapture(std::int32_t index) {
     DWORD indices[1] = {static_cast<DWORD>(index)};
-    if (uiCallback) uiCallback->ParamsBeginCapture(indices, 1);
+    if (uiCallback_) uiCallback_->ParamsBeginCapture(indices, 1);
 }
 
 void AdapterFilter::ParamsChanged(std::int32_t index, float value) {
     DWORD indices[1] = {static_cast<DWORD>(index)};
     MP_DATA values[1] = {value};
-    if (uiCallback) uiCallback->ParamsChanged(indices, 1, values);
+    if (uiCallback_) uiCallback_->ParamsChanged(indices, 1, values);
 }
 
 void AdapterFilter::ParamsEndCapture(std::int32_t index) {
     DWORD indices[1] = {static_cast<DWORD>(index)};
-    if (uiCallback) uiCallback->ParamsEndCapture(indices, 1);
+    if (uiCallback_) uiCallback_->ParamsEndCapture(indices, 1);
 }
 
 HRESULT STDMETHODCALLTYPE AdapterFilter::ParamCapture(DWORD, REFERENCE_TIME, DWORD) { return S_OK; }

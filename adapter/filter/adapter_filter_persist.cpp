@@ -18,10 +18,10 @@ constexpr std::uint32_t kEmptySizeMax = 28;
 
 class ComStreamSource final : public StateSource {
 public:
-    explicit ComStreamSource(IStream* stream) : stream(stream) {}
+    explicit ComStreamSource(IStream* stream) : stream_(stream) {}
     bool Read(void* data, std::uint32_t size, std::uint32_t& got) override {
         ULONG read = 0;
-        const HRESULT hr = stream->Read(data, size, &read);
+        const HRESULT hr = stream_->Read(data, size, &read);
         if (FAILED(hr)) {
             error = hr;
             return false;
@@ -32,22 +32,22 @@ public:
     HRESULT error = S_OK;
 
 private:
-    IStream* stream;
+    IStream* stream_;
 };
 
 }  // namespace
 
 int AdapterFilter::SizeMax() {
-    AutoLock lock(stateLock);
-    return static_cast<int>(host ? StateSizeMax(*host) : kEmptySizeMax);
+    AutoLock lock(stateLock_);
+    return static_cast<int>(host_ ? StateSizeMax(*host_) : kEmptySizeMax);
 }
 
 HRESULT AdapterFilter::WriteToStream(IStream* stream) {
-    AutoLock lock(stateLock);
-    if (!host) return E_UNEXPECTED;
+    AutoLock lock(stateLock_);
+    if (!host_) return E_UNEXPECTED;
     std::vector<std::uint8_t> bytes;
     try {
-        WriteStateEntry(*host, static_cast<std::uint32_t>(SizeMax()), bytes);
+        WriteStateEntry(*host_, static_cast<std::uint32_t>(SizeMax()), bytes);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -58,8 +58,8 @@ HRESULT AdapterFilter::WriteToStream(IStream* stream) {
 }
 
 HRESULT AdapterFilter::ReadFromStream(IStream* stream) {
-    AutoLock lock(stateLock);
-    if (!host) return E_UNEXPECTED;
+    AutoLock lock(stateLock_);
+    if (!host_) return E_UNEXPECTED;
     ComStreamSource source(stream);
     StateEntry entry;
     StateReadStatus status;
@@ -77,7 +77,7 @@ HRESULT AdapterFilter::ReadFromStream(IStream* stream) {
         break;
     }
     try {
-        ApplyStateEntry(entry, *host);
+        ApplyStateEntry(entry, *host_);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;  // the copy of a chunk for the plug-in
     }

@@ -6,22 +6,22 @@ namespace ambrel {
 
 void AutomationEvents::Add(const AutomationEvent& event) {
     auto place =
-        std::find_if(events.begin(), events.end(), [&](const AutomationEvent& e) { return e.time >= event.time; });
-    events.insert(place, event);
-    cursor = events.begin();
+        std::find_if(events_.begin(), events_.end(), [&](const AutomationEvent& e) { return e.time >= event.time; });
+    events_.insert(place, event);
+    cursor_ = events_.begin();
 }
 
 bool AutomationEvents::Flush(std::uint32_t index, std::int64_t start, std::int64_t end) {
-    const auto removed = events.remove_if(
+    const auto removed = events_.remove_if(
         [&](const AutomationEvent& e) { return e.index == index && start <= e.time && e.time <= end; });
     if (removed == 0) return false;
-    cursor = events.begin();
+    cursor_ = events_.begin();
     return true;
 }
 
 void AutomationEvents::Rewind() {
-    cursor = events.begin();
-    runningTime = 0;
+    cursor_ = events_.begin();
+    runningTime_ = 0;
 }
 
 std::int64_t AutomationEvents::BufferDuration(std::int64_t frames, std::uint32_t sampleRate) {

@@ -32,26 +32,26 @@ public:
     // lies before `stop`, the stop time of a buffer with time stamps.
     template <class Apply>
     void ApplyBefore(std::int64_t stop, Apply&& apply) {
-        for (; cursor != events.end() && cursor->time < stop; ++cursor) apply(cursor->index, cursor->value);
+        for (; cursor_ != events_.end() && cursor_->time < stop; ++cursor_) apply(cursor_->index, cursor_->value);
     }
     // For a buffer without time stamps: advances the running time by the
     // buffer's `frames` at `sampleRate`, then applies what lies before it.
     template <class Apply>
     void ApplyByRunningTime(std::int64_t frames, std::uint32_t sampleRate, Apply&& apply) {
-        runningTime += BufferDuration(frames, sampleRate);
-        ApplyBefore(runningTime, apply);
+        runningTime_ += BufferDuration(frames, sampleRate);
+        ApplyBefore(runningTime_, apply);
     }
 
-    const std::list<AutomationEvent>& Events() const { return events; }
-    std::int64_t RunningTime() const { return runningTime; }
+    const std::list<AutomationEvent>& Events() const { return events_; }
+    std::int64_t RunningTime() const { return runningTime_; }
 
     // frames × 10^7 / rate in 100-ns units, truncated; 0 without a rate.
     static std::int64_t BufferDuration(std::int64_t frames, std::uint32_t sampleRate);
 
 private:
-    std::list<AutomationEvent> events;
-    std::list<AutomationEvent>::iterator cursor = events.end();
-    std::int64_t runningTime = 0;
+    std::list<AutomationEvent> events_;
+    std::list<AutomationEvent>::iterator cursor_ = events_.end();
+    std::int64_t runningTime_ = 0;
 };
 
 }  // namespace ambrel

@@ -84,18 +84,18 @@ StateReadStatus ReadParameterForm(StateSource& source, StateEntry& entry) {
 
 class MemorySource final : public StateSource {
 public:
-    MemorySource(const std::uint8_t* data, std::size_t size) : data(data), left(size) {}
+    MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
     bool Read(void* target, std::uint32_t size, std::uint32_t& got) override {
-        got = static_cast<std::uint32_t>(std::min<std::size_t>(size, left));
-        if (got != 0) std::memcpy(target, data, got);
-        data += got;
-        left -= got;
+        got = static_cast<std::uint32_t>(std::min<std::size_t>(size, left_));
+        if (got != 0) std::memcpy(target, data_, got);
+        data_ += got;
+        left_ -= got;
         return true;
     }
 
 private:
-    const std::uint8_t* data;
-    std::size_t left;
+    const std::uint8_t* data_;
+    std::size_t left_;
 };
 
 }  // namespace

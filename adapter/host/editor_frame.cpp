@@ -32,25 +32,25 @@ HINSTANCE CodeModule() {
     return module;
 }
 
-EditorFrame::EditorFrame(HWND parent, PluginHost* host) : instance(CodeModule()), parent(parent), host(host) {
-    if (liveFrames++ == 0) RegisterClasses(instance, &WindowProc, &EditorWindowProc);
-    window = CreateWindowExA(0, kClassName, "VST PlugIn", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parent, nullptr, instance,
-                             nullptr);
-    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+EditorFrame::EditorFrame(HWND parent, PluginHost* host) : instance_(CodeModule()), parent_(parent), host_(host) {
+    if (liveFrames++ == 0) RegisterClasses(instance_, &WindowProc, &EditorWindowProc);
+    window_ = CreateWindowExA(0, kClassName, "VST PlugIn", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parent, nullptr,
+                              instance_, nullptr);
+    if (window_) SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 EditorFrame::~EditorFrame() {
     CloseParameterPanel();
     DestroyEditorWindow();
-    if (window) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        DestroyWindow(window);
+    if (window_) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
     }
     // The editor's class never outlives the frames either: a class left
     // registered would keep a window procedure of an unloaded module.
     if (--liveFrames == 0) {
-        UnregisterClassA(kEditorClassName, instance);
-        UnregisterClassA(kClassName, instance);
+        UnregisterClassA(kEditorClassName, instance_);
+        UnregisterClassA(kClassName, instance_);
     }
 }
 
@@ -63,41 +63,41 @@ LRESULT CloseEditorFromWindow(HWND window, PluginHost* host) {
 int EditorFrame::LiveFrames() { return liveFrames; }
 
 HWND EditorFrame::CreateEditorWindow() {
-    if (!editorWindow) {
-        editorWindow = CreateWindowExA(0, kEditorClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, window, nullptr,
-                                       instance, nullptr);
-        if (editorWindow) SetWindowLongPtrA(editorWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host));
+    if (!editorWindow_) {
+        editorWindow_ = CreateWindowExA(0, kEditorClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, window_, nullptr,
+                                        instance_, nullptr);
+        if (editorWindow_) SetWindowLongPtrA(editorWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host_));
     }
-    return editorWindow;
+    return editorWindow_;
 }
 
 void EditorFrame::DestroyEditorWindow() {
-    if (editorWindow) DestroyWindow(editorWindow);
-    editorWindow = nullptr;
+    if (editorWindow_) DestroyWindow(editorWindow_);
+    editorWindow_ = nullptr;
 }
 
 // Null when memory for the panel cannot be had: the frame stays empty.
 ParameterPanel* EditorFrame::OpenParameterPanel() {
-    if (panel || !window) return panel;
+    if (panel_ || !window_) return panel_;
     try {
-        panel = new ParameterPanel(window, host, WindowProc, this);
+        panel_ = new ParameterPanel(window_, host_, WindowProc, this);
     } catch (const std::bad_alloc&) {
-        panel = nullptr;
+        panel_ = nullptr;
     }
-    return panel;
+    return panel_;
 }
 
 void EditorFrame::CloseParameterPanel() {
-    delete panel;
-    panel = nullptr;
+    delete panel_;
+    panel_ = nullptr;
 }
 
 LRESULT CALLBACK EditorFrame::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* frame = reinterpret_cast<EditorFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_CLOSE) return CloseEditorFromWindow(window, frame ? frame->host : nullptr);
+    if (message == WM_CLOSE) return CloseEditorFromWindow(window, frame ? frame->host_ : nullptr);
     const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_SETFOCUS) return 0;
-    if (message == WM_TIMER && frame) frame->host->Idle();
+    if (message == WM_TIMER && frame) frame->host_->Idle();
     return result;
 }
 

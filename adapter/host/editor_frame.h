@@ -23,11 +23,11 @@ public:
     EditorFrame(const EditorFrame&) = delete;
     EditorFrame& operator=(const EditorFrame&) = delete;
 
-    HWND Window() const { return window; }
+    HWND Window() const { return window_; }
 
     // The window the plug-in's own editor opens in: a 5 x 5 child at (0, 0).
     HWND CreateEditorWindow();
-    HWND EditorWindow() const { return editorWindow; }
+    HWND EditorWindow() const { return editorWindow_; }
     void DestroyEditorWindow();
 
     // The slider panel drawn in this frame's window, for a plug-in without
@@ -42,12 +42,12 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    HINSTANCE instance;
-    HWND parent;
-    PluginHost* host;
-    HWND window = nullptr;
-    HWND editorWindow = nullptr;
-    ParameterPanel* panel = nullptr;
+    HINSTANCE instance_;
+    HWND parent_;
+    PluginHost* host_;
+    HWND window_ = nullptr;
+    HWND editorWindow_ = nullptr;
+    ParameterPanel* panel_ = nullptr;
 };
 
 // WM_CLOSE of the editor's window (the frame's, or the panel's that took it

@@ -45,20 +45,20 @@ void DrawCentred(HDC dc, const char* text, int left, int top, int right, int bot
 }  // namespace
 
 ParameterPanel::ParameterPanel(HWND window, PluginHost* host, WNDPROC previousProc, void* previousData)
-    : window(window), host(host), previousProc(previousProc), previousData(previousData) {
+    : window_(window), host_(host), previousProc_(previousProc), previousData_(previousData) {
     // The rows first: when memory for them cannot be had, the window is
     // still the frame's.
-    parameterCount = host->GetNumParams();
-    rows.resize(static_cast<std::size_t>(parameterCount > 0 ? parameterCount : 0));
+    parameterCount_ = host->GetNumParams();
+    rows_.resize(static_cast<std::size_t>(parameterCount_ > 0 ? parameterCount_ : 0));
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     const HINSTANCE instance = CodeModule();
-    sliderFill = LoadBitmapA(instance, MAKEINTRESOURCEA(kSliderFillBitmap));
-    rowBackground = LoadBitmapA(instance, MAKEINTRESOURCEA(kRowBitmap));
-    selectedBackground = LoadBitmapA(instance, MAKEINTRESOURCEA(kSelectedRowBitmap));
-    font = panelFont;
-    for (std::int32_t i = 0; i < parameterCount; ++i) {
-        Row& row = rows[static_cast<std::size_t>(i)];
+    sliderFill_ = LoadBitmapA(instance, MAKEINTRESOURCEA(kSliderFillBitmap));
+    rowBackground_ = LoadBitmapA(instance, MAKEINTRESOURCEA(kRowBitmap));
+    selectedBackground_ = LoadBitmapA(instance, MAKEINTRESOURCEA(kSelectedRowBitmap));
+    font_ = panelFont;
+    for (std::int32_t i = 0; i < parameterCount_; ++i) {
+        Row& row = rows_[static_cast<std::size_t>(i)];
         std::memset(&row, 0, sizeof row);
         row.value = host->GetParameter(i);
         FetchParameterText(*host, &PluginHost::GetParameterLabel, i, row.label, kTextSize);
@@ -68,101 +68,101 @@ ParameterPanel::ParameterPanel(HWND window, PluginHost* host, WNDPROC previousPr
 }
 
 ParameterPanel::~ParameterPanel() {
-    if (GetCapture() == window) ReleaseCapture();
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(previousData));
-    for (HBITMAP bitmap : {sliderFill, rowBackground, selectedBackground})
+    if (GetCapture() == window_) ReleaseCapture();
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(previousData_));
+    for (HBITMAP bitmap : {sliderFill_, rowBackground_, selectedBackground_})
         if (bitmap) DeleteObject(bitmap);
 }
 
 void ParameterPanel::SetParameterFromUi(std::int32_t index, float value) {
-    host->SetParameter(index, value);
-    host->Automate(index, value);
+    host_->SetParameter(index, value);
+    host_->Automate(index, value);
 }
 
 // The rows belong to the window's thread: a value given on another thread
 // (automation on the streaming thread) is posted to it.
 void ParameterPanel::UpdateParameter(std::int32_t index, float value) {
-    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+    if (GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId()) {
         ShowParameter(index, value);
         return;
     }
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    PostMessageA(window, kUpdateMessage, static_cast<WPARAM>(index), static_cast<LPARAM>(bits));
+    PostMessageA(window_, kUpdateMessage, static_cast<WPARAM>(index), static_cast<LPARAM>(bits));
 }
 
 void ParameterPanel::ShowParameter(std::int32_t index, float value) {
-    if (index < 0 || index >= parameterCount) return;
-    Row& row = rows[static_cast<std::size_t>(index)];
-    FetchParameterText(*host, &PluginHost::GetParameterDisplay, index, row.display, kTextSize, "        ");
+    if (index < 0 || index >= parameterCount_) return;
+    Row& row = rows_[static_cast<std::size_t>(index)];
+    FetchParameterText(*host_, &PluginHost::GetParameterDisplay, index, row.display, kTextSize, "        ");
     row.value = value;
-    InvalidateRect(window, nullptr, TRUE);
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 void ParameterPanel::Paint() {
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    HDC dc = BeginPaint(window_, &paint);
     HDC source = CreateCompatibleDC(dc);
-    for (int i = 0; i < parameterCount; ++i) {
-        const Row& row = rows[static_cast<std::size_t>(i)];
+    for (int i = 0; i < parameterCount_; ++i) {
+        const Row& row = rows_[static_cast<std::size_t>(i)];
         const int top = kRowHeight * i;
-        Blit(dc, source, i == selectedRow ? selectedBackground : rowBackground, 0, top, kRowWidth, kRowHeight);
-        Blit(dc, source, sliderFill, kSliderLeft, top + kSliderTop, FillWidth(row.value), kSliderHeight);
+        Blit(dc, source, i == selectedRow_ ? selectedBackground_ : rowBackground_, 0, top, kRowWidth, kRowHeight);
+        Blit(dc, source, sliderFill_, kSliderLeft, top + kSliderTop, FillWidth(row.value), kSliderHeight);
     }
     DeleteDC(source);
-    HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
+    HGDIOBJ previousFont = font_ ? SelectObject(dc, font_) : nullptr;
     SetTextColor(dc, kTextColour);
     SetBkMode(dc, TRANSPARENT);
-    for (int i = 0; i < parameterCount; ++i) {
-        const Row& row = rows[static_cast<std::size_t>(i)];
+    for (int i = 0; i < parameterCount_; ++i) {
+        const Row& row = rows_[static_cast<std::size_t>(i)];
         const int top = kRowHeight * i;
         DrawCentred(dc, row.name, 16, top + 2, 100, top + 12);
         DrawCentred(dc, row.display, 110, top + 2, 180, top + 12);
         DrawCentred(dc, row.label, 185, top + 2, 230, top + 12);
     }
     if (previousFont) SelectObject(dc, previousFont);
-    EndPaint(window, &paint);
+    EndPaint(window_, &paint);
 }
 
 // The cursor position of a mouse message, in screen coordinates.
 POINT ParameterPanel::ScreenPoint(POINT client) const {
-    ClientToScreen(window, &client);
+    ClientToScreen(window_, &client);
     return client;
 }
 
 void ParameterPanel::ButtonDown(POINT client) {
-    SetCapture(window);
-    lastCursor = ScreenPoint(client);
-    selectedRow = client.y >= 0 ? client.y / kRowHeight : -1;
-    if (selectedRow >= 0 && selectedRow < parameterCount)
-        InvalidateRect(window, nullptr, TRUE);
+    SetCapture(window_);
+    lastCursor_ = ScreenPoint(client);
+    selectedRow_ = client.y >= 0 ? client.y / kRowHeight : -1;
+    if (selectedRow_ >= 0 && selectedRow_ < parameterCount_)
+        InvalidateRect(window_, nullptr, TRUE);
     else
-        selectedRow = -1;
+        selectedRow_ = -1;
 }
 
 void ParameterPanel::Drag(POINT client) {
-    if (selectedRow < 0) return;
+    if (selectedRow_ < 0) return;
     const POINT cursor = ScreenPoint(client);
-    const int dx = cursor.x - lastCursor.x;
-    float value = rows[static_cast<std::size_t>(selectedRow)].value;
+    const int dx = cursor.x - lastCursor_.x;
+    float value = rows_[static_cast<std::size_t>(selectedRow_)].value;
     if (std::abs(dx) < kJumpLimit) value += static_cast<float>(dx) / kSliderWidth;
     if (!(value >= 0.0f)) value = 0.0f;
     if (value > 1.0f) value = 1.0f;
-    SetParameterFromUi(selectedRow, value);
-    lastCursor = cursor;
-    InvalidateRect(window, nullptr, TRUE);
+    SetParameterFromUi(selectedRow_, value);
+    lastCursor_ = cursor;
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 void ParameterPanel::ButtonUp() {
-    if (GetCapture() == window) ReleaseCapture();
-    if (selectedRow >= 0) InvalidateRect(window, nullptr, TRUE);
-    selectedRow = -1;
+    if (GetCapture() == window_) ReleaseCapture();
+    if (selectedRow_ >= 0) InvalidateRect(window_, nullptr, TRUE);
+    selectedRow_ = -1;
 }
 
 LRESULT CALLBACK ParameterPanel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* panel = reinterpret_cast<ParameterPanel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_CLOSE) return CloseEditorFromWindow(window, panel ? panel->host : nullptr);
+    if (message == WM_CLOSE) return CloseEditorFromWindow(window, panel ? panel->host_ : nullptr);
     const POINT client{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (panel) {
         switch (message) {

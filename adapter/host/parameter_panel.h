@@ -34,11 +34,11 @@ public:
     void UpdateParameter(std::int32_t index, float value) override;
     void Paint();
 
-    float Value(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].value; }
-    const char* DisplayText(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].display; }
-    const char* NameText(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].name; }
-    const char* LabelText(std::int32_t index) const { return rows[static_cast<std::size_t>(index)].label; }
-    int SelectedRow() const { return selectedRow; }
+    float Value(std::int32_t index) const { return rows_[static_cast<std::size_t>(index)].value; }
+    const char* DisplayText(std::int32_t index) const { return rows_[static_cast<std::size_t>(index)].display; }
+    const char* NameText(std::int32_t index) const { return rows_[static_cast<std::size_t>(index)].name; }
+    const char* LabelText(std::int32_t index) const { return rows_[static_cast<std::size_t>(index)].label; }
+    int SelectedRow() const { return selectedRow_; }
 
 private:
     struct Row {
@@ -55,18 +55,18 @@ private:
     void ButtonUp();
     POINT ScreenPoint(POINT client) const;
 
-    HWND window;
-    PluginHost* host;
-    WNDPROC previousProc;
-    void* previousData;
-    HBITMAP sliderFill;
-    HBITMAP rowBackground;
-    HBITMAP selectedBackground;
-    HFONT font;
-    POINT lastCursor{};
-    std::int32_t parameterCount;
-    int selectedRow = -1;
-    std::vector<Row> rows;
+    HWND window_;
+    PluginHost* host_;
+    WNDPROC previousProc_;
+    void* previousData_;
+    HBITMAP sliderFill_;
+    HBITMAP rowBackground_;
+    HBITMAP selectedBackground_;
+    HFONT font_;
+    POINT lastCursor_{};
+    std::int32_t parameterCount_;
+    int selectedRow_ = -1;
+    std::vector<Row> rows_;
 };
 
 }  // namespace ambrel

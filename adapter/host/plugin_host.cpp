@@ -34,16 +34,16 @@ void CopyText(char* target, const char* source, int size) {
 
 }  // namespace
 
-PluginHost::PluginHost(PluginHostOwner* owner) : filter(owner) {
-    fixedBlocks = filter && filter->FixedBlocks();
-    timerId = system::StartTimer(kIdleMilliseconds, &IdleTimerProc);
-    HostTimerList::Add(timerId, this);
+PluginHost::PluginHost(PluginHostOwner* owner) : filter_(owner) {
+    fixedBlocks_ = filter_ && filter_->FixedBlocks();
+    timerId_ = system::StartTimer(kIdleMilliseconds, &IdleTimerProc);
+    HostTimerList::Add(timerId_, this);
 }
 
 PluginHost::~PluginHost() {
-    system::StopTimer(timerId);
-    HostTimerList::Remove(timerId, this);
-    programNames.clear();
+    system::StopTimer(timerId_);
+    HostTimerList::Remove(timerId_, this);
+    programNames_.clear();
     Unload();
 }
 
@@ -57,26 +57,26 @@ vst2::IntPtr PluginHost::Dispatch(vst2::AEffect* target, vst2::Int32 opcode, vst
 }
 
 vst2::IntPtr PluginHost::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt) {
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     return open && open->dispatcher ? Dispatch(open, opcode, index, value, ptr, opt) : 0;
 }
 
 bool PluginHost::HasDispatcher() const {
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     return open && open->dispatcher;
 }
 
 bool PluginHost::IsParameter(std::int32_t index) const {
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     return open && index >= 0 && index < open->numParams;
 }
 
 bool PluginHost::IsCachedProgram(std::int32_t index) const {
-    return index >= 0 && index < numPrograms && static_cast<std::size_t>(index) < programNames.size();
+    return index >= 0 && index < numPrograms_ && static_cast<std::size_t>(index) < programNames_.size();
 }
 
 void PluginHost::MarkStateChanged() {
-    if (filter) filter->MarkStateChanged();
+    if (filter_) filter_->MarkStateChanged();
 }
 
 // ---- Loading and unloading ----
@@ -105,28 +105,28 @@ void PluginHost::Load(const char* path) {
 
 void PluginHost::RejectModule(const char* text, const char* caption) {
     ShowMessage(text, caption, MessageStyle::systemModal);
-    system::ReleaseModule(module);
-    module = nullptr;
+    system::ReleaseModule(module_);
+    module_ = nullptr;
 }
 
 // Runs under the fault guard: no local here may need its destructor.
 void PluginHost::LoadSteps(const char* path) {
-    while (busy.load()) system::YieldThread();
+    while (busy_.load()) system::YieldThread();
     // A load that failed half-way left its library (and maybe a record).
-    if (loaded || module) Unload();
+    if (loaded_ || module_) Unload();
 
-    CopyText(pluginPath, path ? path : "", kPathSize);
-    module = system::OpenModule(pluginPath);
-    effect.store(nullptr);
-    if (!module) return;
+    CopyText(pluginPath_, path ? path : "", kPathSize);
+    module_ = system::OpenModule(pluginPath_);
+    effect_.store(nullptr);
+    if (!module_) return;
 
-    entryPoint = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module, "main"));
-    if (!entryPoint) entryPoint = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module, "Main"));
-    if (!entryPoint) {
+    entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "main"));
+    if (!entryPoint_) entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "Main"));
+    if (!entryPoint_) {
         RejectModule("Not a valid VST plug-in (bad entry point)", "Ostrander Error");
         return;
     }
-    vst2::AEffect* record = entryPoint(hostCallback);
+    vst2::AEffect* record = entryPoint_(hostCallback_);
     if (!record || !record->dispatcher) {
         RejectModule("Not a valid VST plug-in (invalid effect)", "Ostrander Error");
         return;
@@ -137,47 +137,46 @@ void PluginHost::LoadSteps(const char* path) {
         return;
     }
 
-    closingEffect = record;  // from here on the plug-in may hold resources that only effClose frees
+    closingEffect_ = record;  // from here on the plug-in may hold resources that only effClose frees
     Dispatch(record, vst2::effOpen);
     Dispatch(record, vst2::effSetSampleRate, 0, 0, nullptr, kLoadRate);
     Dispatch(record, vst2::effSetBlockSize, 0, kLoadBlockSize);
-    loaded = true;
+    loaded_ = true;
 
-    canReplacing = (record->flags & vst2::effFlagsCanReplacing) != 0 && record->processReplacing;
-    usesChunks = (record->flags & vst2::effFlagsProgramChunks) != 0;
-    uniqueId = record->uniqueID;
+    canReplacing_ = (record->flags & vst2::effFlagsCanReplacing) != 0 && record->processReplacing;
+    usesChunks_ = (record->flags & vst2::effFlagsProgramChunks) != 0;
+    uniqueId_ = record->uniqueID;
 
     if (static_cast<vst2::Int32>(Dispatch(record, vst2::effIdentify)) == kIdentifyAnswer) {
         Dispatch(record, vst2::effSetProgram, 0, 0);
         Dispatch(record, vst2::effMainsChanged, 0, 1);
     }
-    numInputs = record->numInputs;
-    numOutputs = record->numOutputs;
+    numInputs_ = record->numInputs;
+    numOutputs_ = record->numOutputs;
 
-    channelCount = std::max({numInputs, numOutputs, 2});
-    primaryScratch.Create(channelCount);
-    secondaryScratch.Create(channelCount);
-    channelPointers.assign(static_cast<std::size_t>(channelCount), nullptr);
+    channelCount_ = std::max({numInputs_, numOutputs_, 2});
+    primaryScratch_.Create(channelCount_);
+    secondaryScratch_.Create(channelCount_);
+    channelPointers_.assign(static_cast<std::size_t>(channelCount_), nullptr);
 
-    numPrograms = std::max(record->numPrograms, 0);
-    programNames.assign(static_cast<std::size_t>(numPrograms), {});
-    for (std::int32_t i = 0; i < numPrograms; ++i) {
+    numPrograms_ = std::max(record->numPrograms, 0);
+    programNames_.assign(static_cast<std::size_t>(numPrograms_), {});
+    for (std::int32_t i = 0; i < numPrograms_; ++i) {
         Dispatch(record, vst2::effSetProgram, i, i);
-        Dispatch(record, vst2::effGetProgramName, i, i, programNames[static_cast<std::size_t>(i)].data());
+        Dispatch(record, vst2::effGetProgramName, i, i, programNames_[static_cast<std::size_t>(i)].data());
     }
     Dispatch(record, vst2::effSetProgram, 0, 0);
 
-    PluginNameFromPath(pluginPath, pluginName, kPathSize);
+    PluginNameFromPath(pluginPath_, pluginName_, kPathSize);
 
-    effect.store(record);
-    preparedFrames = kLoadFrames;
+    effect_.store(record);
+    preparedFrames_ = kLoadFrames;
     SetStreamFormat(1, static_cast<std::int32_t>(kLoadRate), kLoadFrames);
     Dispatch(vst2::effMainsChanged, 0, 0);
-    closingEffect = record;
 }
 
 void PluginHost::ReleasePendingModule() {
-    if (system::ModuleHandle pending = pendingModule.exchange(nullptr)) system::ReleaseModule(pending);
+    if (system::ModuleHandle pending = pendingModule_.exchange(nullptr)) system::ReleaseModule(pending);
 }
 
 namespace {
@@ -200,33 +199,33 @@ bool PluginHost::CloseGuarded(vst2::AEffect* record) {
 }
 
 void PluginHost::Unload() {
-    if (editorOpen) CloseEditor();
-    const bool wasOpen = effect.exchange(nullptr) != nullptr;  // the next Process finds nothing to run
-    vst2::AEffect* toClose = closingEffect;
-    closingEffect = nullptr;
-    if (module) {
+    if (editorOpen_) CloseEditor();
+    const bool wasOpen = effect_.exchange(nullptr) != nullptr;  // the next Process finds nothing to run
+    vst2::AEffect* toClose = closingEffect_;
+    closingEffect_ = nullptr;
+    if (module_) {
         // A Process that saw the effect before it was cleared still runs
         // the plug-in: it must not be closed under it.
         if (wasOpen)
-            while (busy.load()) system::YieldThread();
+            while (busy_.load()) system::YieldThread();
         bool closed = true;  // nothing was opened (a fault in the entry point), or effClose returned
         if (toClose && toClose->dispatcher) {
             CloseEditor();
             closed = CloseGuarded(toClose);
         }
         if (closed) {
-            pendingModule.store(module);
-            if (!busy.load()) ReleasePendingModule();  // else the running Process frees it
+            pendingModule_.store(module_);
+            if (!busy_.load()) ReleasePendingModule();  // else the running Process frees it
         }
         // Otherwise the plug-in faulted in effClose and may still own threads,
         // timers or windows running its code: its library stays loaded for
         // the rest of the process, a deliberate leak.
-        module = nullptr;
+        module_ = nullptr;
     }
-    primaryScratch.Free();
-    secondaryScratch.Free();
-    channelPointers.clear();
-    channelPointers.shrink_to_fit();
+    primaryScratch_.Free();
+    secondaryScratch_.Free();
+    channelPointers_.clear();
+    channelPointers_.shrink_to_fit();
 }
 
 // ---- Stream format and transport ----
@@ -236,94 +235,94 @@ void PluginHost::SetStreamFormat(std::int32_t, std::int32_t rate, std::int32_t f
     if (open) {
         Dispatch(vst2::effMainsChanged, 0, 0);
         Dispatch(vst2::effSetSampleRate, 0, rate, nullptr, static_cast<float>(rate));
-        Dispatch(vst2::effSetBlockSize, 0, fixedBlocks ? kFixedBlock : frames);
+        Dispatch(vst2::effSetBlockSize, 0, fixedBlocks_ ? kFixedBlock : frames);
     }
-    const std::int32_t length = fixedBlocks ? kFixedBlock : std::max(frames, 1);
-    const int channels = std::min(std::max({numInputs, numOutputs, 2}), primaryScratch.Count());
+    const std::int32_t length = fixedBlocks_ ? kFixedBlock : std::max(frames, 1);
+    const int channels = std::min(std::max({numInputs_, numOutputs_, 2}), primaryScratch_.Count());
     // Without memory for the buffers nothing is prepared, and Process leaves
     // the audio as it is until a later call gets the memory.
-    preparedFrames = 0;
+    preparedFrames_ = 0;
     try {
         for (int ch = 0; ch < channels; ++ch) {
-            channelPointers[static_cast<std::size_t>(ch)] = primaryScratch.Reallocate(ch, length);
-            secondaryScratch.Reallocate(ch, length);
+            channelPointers_[static_cast<std::size_t>(ch)] = primaryScratch_.Reallocate(ch, length);
+            secondaryScratch_.Reallocate(ch, length);
         }
-        preparedFrames = length;
+        preparedFrames_ = length;
     } catch (const std::bad_alloc&) {
     }
-    sampleRate = rate;
+    sampleRate_ = rate;
     if (open) Dispatch(vst2::effMainsChanged, 0, 1);
 }
 
 void PluginHost::Resume() {
-    if (!effect.load()) return;
-    primaryScratch.Clear(kFixedBlock);
-    secondaryScratch.Clear(kFixedBlock);
+    if (!effect_.load()) return;
+    primaryScratch_.Clear(kFixedBlock);
+    secondaryScratch_.Clear(kFixedBlock);
     Dispatch(vst2::effMainsChanged, 0, 1);
-    carry = 0;
+    carry_ = 0;
 }
 
 void PluginHost::Suspend() {
-    if (effect.load()) Dispatch(vst2::effMainsChanged, 0, 0);
+    if (effect_.load()) Dispatch(vst2::effMainsChanged, 0, 0);
 }
 
 // ---- Idle and automation gestures ----
 
 void PluginHost::Idle() {
-    vst2::AEffect* open = effect.load();
-    if (editorOpen && open && open->dispatcher && (open->flags & vst2::effFlagsHasEditor))
+    vst2::AEffect* open = effect_.load();
+    if (editorOpen_ && open && open->dispatcher && (open->flags & vst2::effFlagsHasEditor))
         Dispatch(open, vst2::effEditIdle);
-    if (captureCountdown != 0) {
-        --captureCountdown;
-        if (captureCountdown == 0 && capturedParameter >= 0) {
-            if (ParameterCapture* callback = filter ? filter->UiCallback() : nullptr)
-                callback->ParamsEndCapture(capturedParameter);
-            capturedParameter = -1;
+    if (captureCountdown_ != 0) {
+        --captureCountdown_;
+        if (captureCountdown_ == 0 && capturedParameter_ >= 0) {
+            if (ParameterCapture* callback = filter_ ? filter_->UiCallback() : nullptr)
+                callback->ParamsEndCapture(capturedParameter_);
+            capturedParameter_ = -1;
         }
     }
 }
 
 void PluginHost::Automate(std::int32_t index, float value) {
     if (settingHost == this || !IsParameter(index)) return;
-    ParameterCapture* callback = filter ? filter->UiCallback() : nullptr;
+    ParameterCapture* callback = filter_ ? filter_->UiCallback() : nullptr;
     if (!callback) return;
-    if (capturedParameter >= 0 && capturedParameter != index) {
-        callback->ParamsEndCapture(capturedParameter);
-        capturedParameter = -1;
+    if (capturedParameter_ >= 0 && capturedParameter_ != index) {
+        callback->ParamsEndCapture(capturedParameter_);
+        capturedParameter_ = -1;
     }
-    if (capturedParameter < 0) {
+    if (capturedParameter_ < 0) {
         callback->ParamsBeginCapture(index);
-        capturedParameter = index;
+        capturedParameter_ = index;
     }
     callback->ParamsChanged(index, value);
-    captureCountdown = kCaptureIdleTicks;
+    captureCountdown_ = kCaptureIdleTicks;
 }
 
 // ---- Programs, chunks and parameters ----
 
-std::int32_t PluginHost::GetNumPrograms() { return effect.load() ? numPrograms : 0; }
+std::int32_t PluginHost::GetNumPrograms() { return effect_.load() ? numPrograms_ : 0; }
 
 void PluginHost::SetProgram(std::int32_t index) {
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     if (open && index >= 0 && index < open->numPrograms) Dispatch(open, vst2::effSetProgram, index, index);
-    if (filter) filter->RepaintPage(true);
-    for (std::int32_t j = 0; genericPanel.load() && j < GetNumParams(); ++j) UpdatePanel(j, GetParameter(j));
+    if (filter_) filter_->RepaintPage(true);
+    for (std::int32_t j = 0; genericPanel_.load() && j < GetNumParams(); ++j) UpdatePanel(j, GetParameter(j));
 }
 
 std::int32_t PluginHost::GetProgram() {
-    return effect.load() ? static_cast<std::int32_t>(Dispatch(vst2::effGetProgram)) : 0;
+    return effect_.load() ? static_cast<std::int32_t>(Dispatch(vst2::effGetProgram)) : 0;
 }
 
 void PluginHost::GetProgramName(std::int32_t index, char* name) {
     if (IsCachedProgram(index))
-        std::memcpy(name, programNames[static_cast<std::size_t>(index)].data(), kProgramNameSize);
+        std::memcpy(name, programNames_[static_cast<std::size_t>(index)].data(), kProgramNameSize);
     else
         name[0] = '\0';
 }
 
 void PluginHost::SetProgramName(std::int32_t index, char* name) {
-    if (IsCachedProgram(index)) CopyText(programNames[static_cast<std::size_t>(index)].data(), name, kProgramNameSize);
-    if (effect.load())
+    if (IsCachedProgram(index)) CopyText(programNames_[static_cast<std::size_t>(index)].data(), name, kProgramNameSize);
+    if (effect_.load())
         Dispatch(vst2::effSetProgramName, index, index, name);
     else
         name[0] = '\0';
@@ -331,22 +330,22 @@ void PluginHost::SetProgramName(std::int32_t index, char* name) {
 }
 
 void PluginHost::SetChunk(bool isPreset, std::int32_t size, void* data) {
-    if (effect.load()) Dispatch(vst2::effSetChunk, isPreset ? 1 : 0, size, data);
+    if (effect_.load()) Dispatch(vst2::effSetChunk, isPreset ? 1 : 0, size, data);
 }
 
 std::int32_t PluginHost::GetChunk(bool isPreset, void** data) {
-    if (!effect.load() || !data) return 0;
+    if (!effect_.load() || !data) return 0;
     *data = nullptr;
     return static_cast<std::int32_t>(Dispatch(vst2::effGetChunk, isPreset ? 1 : 0, 0, data));
 }
 
 std::int32_t PluginHost::GetNumParams() {
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     return open ? open->numParams : 0;
 }
 
 float PluginHost::GetParameter(std::int32_t index) {
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     if (!IsParameter(index) || !open->getParameter) return 0.0f;
     return open->getParameter(open, index);
 }
@@ -367,15 +366,15 @@ void PluginHost::GetParameterLabel(std::int32_t index, char* text) {
 // the value over to that thread itself; CloseEditor waits for this call to
 // leave it before deleting it.
 void PluginHost::UpdatePanel(std::int32_t index, float value) {
-    panelCalls.fetch_add(1);
-    if (ParameterView* panel = genericPanel.load()) panel->UpdateParameter(index, value);
-    panelCalls.fetch_sub(1);
+    panelCalls_.fetch_add(1);
+    if (ParameterView* panel = genericPanel_.load()) panel->UpdateParameter(index, value);
+    panelCalls_.fetch_sub(1);
 }
 
 void PluginHost::SetParameter(std::int32_t index, float value) {
     const PluginHost* outer = settingHost;
     settingHost = this;
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     if (open && index >= 0 && index < open->numParams && open->setParameter) {
         open->setParameter(open, index, value);
         UpdatePanel(index, value);

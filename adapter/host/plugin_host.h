@@ -33,39 +33,39 @@ public:
     // `owner` is the filter (may be null in tools and tests: no automation
     // callback, no page, normal block mode).
     explicit PluginHost(PluginHostOwner* owner);
-    virtual ~PluginHost();
+    ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
-    virtual void Load(const char* path);
-    virtual void Unload();
+    void Load(const char* path);
+    void Unload();
     // The editor side lives with the property page (plugin_host_editor.cpp).
-    virtual void OpenEditor(void* parentWindow);
-    virtual void CloseEditor();
-    virtual void SetStreamFormat(std::int32_t reserved, std::int32_t rate, std::int32_t frames);
-    virtual void Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
-    virtual void Idle();
-    virtual void Resume();
-    virtual void Suspend();
-    virtual void Automate(std::int32_t index, float value);
-    virtual std::int32_t GetNumPrograms();
-    virtual void SetProgram(std::int32_t index);
-    virtual std::int32_t GetProgram();
-    virtual void GetProgramName(std::int32_t index, char* name);  // name: 64 bytes
-    virtual void SetProgramName(std::int32_t index, char* name);
-    virtual void SetChunk(bool isPreset, std::int32_t size, void* data);
-    virtual std::int32_t GetChunk(bool isPreset, void** data);
-    virtual std::int32_t GetNumParams();
-    virtual float GetParameter(std::int32_t index);
-    virtual void GetParameterName(std::int32_t index, char* text);
-    virtual void GetParameterDisplay(std::int32_t index, char* text);
-    virtual void GetParameterLabel(std::int32_t index, char* text);
-    virtual void SetParameter(std::int32_t index, float value);
-    virtual void LoadPreset(std::FILE* stream);
-    virtual void LoadBank(std::FILE* stream);
-    virtual void SavePreset(std::FILE* stream);
-    virtual void SaveBank(std::FILE* stream);
-    virtual vst2::VstTimeInfo* GetTimeInfo(std::int32_t flags);
+    void OpenEditor(void* parentWindow);
+    void CloseEditor();
+    void SetStreamFormat(std::int32_t reserved, std::int32_t rate, std::int32_t frames);
+    void Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events);
+    void Idle();
+    void Resume();
+    void Suspend();
+    void Automate(std::int32_t index, float value);
+    std::int32_t GetNumPrograms();
+    void SetProgram(std::int32_t index);
+    std::int32_t GetProgram();
+    void GetProgramName(std::int32_t index, char* name);  // name: 64 bytes
+    void SetProgramName(std::int32_t index, char* name);
+    void SetChunk(bool isPreset, std::int32_t size, void* data);
+    std::int32_t GetChunk(bool isPreset, void** data);
+    std::int32_t GetNumParams();
+    float GetParameter(std::int32_t index);
+    void GetParameterName(std::int32_t index, char* text);
+    void GetParameterDisplay(std::int32_t index, char* text);
+    void GetParameterLabel(std::int32_t index, char* text);
+    void SetParameter(std::int32_t index, float value);
+    void LoadPreset(std::FILE* stream);
+    void LoadBank(std::FILE* stream);
+    void SavePreset(std::FILE* stream);
+    void SaveBank(std::FILE* stream);
+    vst2::VstTimeInfo* GetTimeInfo(std::int32_t flags);
 
     // The host callback given to the plug-in's entry point.
     static vst2::IntPtr VST2_CALL HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
@@ -73,14 +73,14 @@ public:
     // The idle timers' procedure: idles every host whose timer this is.
     static void IdleTimerProc(system::TimerId id);
 
-    bool IsLoaded() const { return loaded; }
-    bool IsOpen() const { return effect.load() != nullptr; }
-    bool UsesChunks() const { return usesChunks; }
-    std::int32_t UniqueId() const { return uniqueId; }
-    const char* PluginName() const { return pluginName; }
-    bool EditorOpen() const { return editorOpen; }
-    EditorFrame* Frame() const { return editorFrame; }
-    system::TimerId TimerId() const { return timerId; }
+    bool IsLoaded() const { return loaded_; }
+    bool IsOpen() const { return effect_.load() != nullptr; }
+    bool UsesChunks() const { return usesChunks_; }
+    std::int32_t UniqueId() const { return uniqueId_; }
+    const char* PluginName() const { return pluginName_; }
+    bool EditorOpen() const { return editorOpen_; }
+    EditorFrame* Frame() const { return editorFrame_; }
+    system::TimerId TimerId() const { return timerId_; }
 
 private:
     struct LoadContext;
@@ -97,7 +97,7 @@ private:
     bool IsParameter(std::int32_t index) const;
     bool IsCachedProgram(std::int32_t index) const;
     // The process steps run on the record Process read once: an Unload on
-    // another thread clears `effect`, never the record a running call uses.
+    // another thread clears `effect_`, never the record a running call uses.
     void ProcessNormal(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
                        vst2::VstEvents* events);
     void ProcessFixedBlocks(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
@@ -119,51 +119,51 @@ private:
         vst2::VstEvent* events[kMaxBlockEvents];
     };
 
-    bool loaded = false;
-    char pluginPath[kPathSize] = {};
-    char pluginName[kPathSize] = {};
-    bool editorOpen = false;
-    std::int32_t numInputs = 0;
-    std::int32_t numOutputs = 0;
-    std::int32_t numPrograms = 0;
-    std::vector<std::array<char, kProgramNameSize>> programNames;
+    bool loaded_ = false;
+    char pluginPath_[kPathSize] = {};
+    char pluginName_[kPathSize] = {};
+    bool editorOpen_ = false;
+    std::int32_t numInputs_ = 0;
+    std::int32_t numOutputs_ = 0;
+    std::int32_t numPrograms_ = 0;
+    std::vector<std::array<char, kProgramNameSize>> programNames_;
     // Set and cleared on the user-interface thread; SetParameter on another
-    // thread counts itself in `panelCalls` before it reads the pointer, and
+    // thread counts itself in `panelCalls_` before it reads the pointer, and
     // CloseEditor clears the pointer, then waits for the count to drop
     // before the panel is deleted.
-    std::atomic<ParameterView*> genericPanel{nullptr};
-    std::atomic<int> panelCalls{0};
-    EditorFrame* editorFrame = nullptr;
-    PluginHostOwner* filter;
-    system::TimerId timerId = 0;
-    bool fixedBlocks = false;
-    bool canReplacing = false;
-    bool usesChunks = false;
-    std::int32_t uniqueId = 0;
-    system::ModuleHandle module = nullptr;
-    // Shared with the streaming thread: Process sets `busy`, then reads
-    // `effect`; Unload clears `effect`, then reads `busy`. Sequentially
+    std::atomic<ParameterView*> genericPanel_{nullptr};
+    std::atomic<int> panelCalls_{0};
+    EditorFrame* editorFrame_ = nullptr;
+    PluginHostOwner* filter_;
+    system::TimerId timerId_ = 0;
+    bool fixedBlocks_ = false;
+    bool canReplacing_ = false;
+    bool usesChunks_ = false;
+    std::int32_t uniqueId_ = 0;
+    system::ModuleHandle module_ = nullptr;
+    // Shared with the streaming thread: Process sets `busy_`, then reads
+    // `effect_`; Unload clears `effect_`, then reads `busy_`. Sequentially
     // consistent order makes sure one of them sees the other.
-    std::atomic<system::ModuleHandle> pendingModule{nullptr};
-    vst2::PluginEntryProc entryPoint = nullptr;
-    vst2::audioMasterCallback hostCallback = &HostCallback;
-    std::atomic<vst2::AEffect*> effect{nullptr};
+    std::atomic<system::ModuleHandle> pendingModule_{nullptr};
+    vst2::PluginEntryProc entryPoint_ = nullptr;
+    vst2::audioMasterCallback hostCallback_ = &HostCallback;
+    std::atomic<vst2::AEffect*> effect_{nullptr};
     // The record to close: set before effOpen is sent, so that a load that
     // faulted afterwards is closed too; Unload forgets it.
-    vst2::AEffect* closingEffect = nullptr;
-    std::atomic<bool> busy{false};
-    ScratchChannels primaryScratch;
-    ScratchChannels secondaryScratch;
-    std::vector<float*> channelPointers;
-    std::int32_t channelCount = 0;
-    std::int32_t preparedFrames = 0;
-    double sampleRate = 44100.0;
+    vst2::AEffect* closingEffect_ = nullptr;
+    std::atomic<bool> busy_{false};
+    ScratchChannels primaryScratch_;
+    ScratchChannels secondaryScratch_;
+    std::vector<float*> channelPointers_;
+    std::int32_t channelCount_ = 0;
+    std::int32_t preparedFrames_ = 0;
+    double sampleRate_ = 44100.0;
     // The echo guard (settingParameter) is per thread: see SettingParameter
     // in plugin_host.cpp.
-    std::int32_t capturedParameter = -1;
-    std::int32_t captureCountdown = 0;
-    std::int32_t carry = 0;
-    BlockEvents blockEvents{};
+    std::int32_t capturedParameter_ = -1;
+    std::int32_t captureCountdown_ = 0;
+    std::int32_t carry_ = 0;
+    BlockEvents blockEvents_{};
 };
 
 }  // namespace ambrel

@@ -12,56 +12,56 @@
 namespace ambrel {
 
 void PluginHost::OpenEditor(void* parentWindow) {
-    vst2::AEffect* open = effect.load();
+    vst2::AEffect* open = effect_.load();
     if (!open || !open->dispatcher) return;
-    if (!editorOpen) {
+    if (!editorOpen_) {
         auto* frame = new (std::nothrow) EditorFrame(static_cast<HWND>(parentWindow), this);
         if (!frame) return;
         if (!frame->Window()) {  // no parent window to live in
             delete frame;
             return;
         }
-        editorFrame = frame;
-        SetWindowTextA(frame->Window(), pluginName);
+        editorFrame_ = frame;
+        SetWindowTextA(frame->Window(), pluginName_);
         if (open->flags & vst2::effFlagsHasEditor) {
             HWND editorWindow = frame->CreateEditorWindow();
             if (!editorWindow) {
                 delete frame;
-                editorFrame = nullptr;
+                editorFrame_ = nullptr;
                 return;
             }
-            const int width = filter ? filter->EditorWidth() : 0;
-            const int height = filter ? filter->EditorHeight() : 0;
+            const int width = filter_ ? filter_->EditorWidth() : 0;
+            const int height = filter_ ? filter_->EditorHeight() : 0;
             SetWindowPos(frame->Window(), nullptr, 0, 0, width, height, SWP_NOZORDER);
             SetWindowPos(editorWindow, nullptr, 0, 0, width, height, SWP_NOZORDER);
             Dispatch(open, vst2::effEditOpen, 0, 0, editorWindow);
-            editorOpen = true;
+            editorOpen_ = true;
             Dispatch(open, vst2::effEditIdle);
         } else {
-            genericPanel.store(frame->OpenParameterPanel());
-            editorOpen = true;
+            genericPanel_.store(frame->OpenParameterPanel());
+            editorOpen_ = true;
         }
     }
-    HWND frameWindow = editorFrame->Window();
+    HWND frameWindow = editorFrame_->Window();
     InvalidateRect(frameWindow, nullptr, TRUE);
     UpdateWindow(frameWindow);
 }
 
 void PluginHost::CloseEditor() {
-    if (editorOpen && editorFrame) {
-        if (editorFrame->EditorWindow()) {
-            if (closingEffect && closingEffect->dispatcher) Dispatch(closingEffect, vst2::effEditClose);
-            editorFrame->DestroyEditorWindow();
+    if (editorOpen_ && editorFrame_) {
+        if (editorFrame_->EditorWindow()) {
+            if (closingEffect_ && closingEffect_->dispatcher) Dispatch(closingEffect_, vst2::effEditClose);
+            editorFrame_->DestroyEditorWindow();
         } else {
             // A SetParameter on another thread may be inside the panel.
-            genericPanel.store(nullptr);
-            while (panelCalls.load()) system::YieldThread();
-            editorFrame->CloseParameterPanel();
+            genericPanel_.store(nullptr);
+            while (panelCalls_.load()) system::YieldThread();
+            editorFrame_->CloseParameterPanel();
         }
     }
-    delete editorFrame;
-    editorFrame = nullptr;
-    editorOpen = false;
+    delete editorFrame_;
+    editorFrame_ = nullptr;
+    editorOpen_ = false;
 }
 
 }  // namespace ambrel

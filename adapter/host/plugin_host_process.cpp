@@ -15,25 +15,25 @@ void CopyFrames(float* target, const float* source, int frames) {
 }  // namespace
 
 void PluginHost::Process(float** inputs, float** outputs, std::int32_t frames, vst2::VstEvents* events) {
-    busy.store(true);
-    // `effect` is read once, after `busy` is set: either Unload sees this call
+    busy_.store(true);
+    // `effect_` is read once, after `busy_` is set: either Unload sees this call
     // running and waits for it before closing the record, or this call sees
-    // the plug-in gone. Clearing `effect` meanwhile does not touch the copy.
-    vst2::AEffect* open = effect.load();
+    // the plug-in gone. Clearing `effect_` meanwhile does not touch the copy.
+    vst2::AEffect* open = effect_.load();
     if (frames > 0 && open && open->dispatcher) {
-        if (fixedBlocks)
+        if (fixedBlocks_)
             ProcessFixedBlocks(open, inputs, outputs, frames, events);
         else
             ProcessNormal(open, inputs, outputs, frames, events);
     }
-    busy.store(false);
+    busy_.store(false);
     ReleasePendingModule();
 }
 
 // Runs one block on the plug-in: replacing when it can, else accumulating
 // into cleared outputs.
 void PluginHost::RunPlugin(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames) {
-    if (canReplacing) {
+    if (canReplacing_) {
         open->processReplacing(open, inputs, outputs, frames);
     } else if (open->process) {
         open->process(open, inputs, outputs, frames);
@@ -42,21 +42,21 @@ void PluginHost::RunPlugin(vst2::AEffect* open, float** inputs, float** outputs,
 
 void PluginHost::ProcessNormal(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
                                vst2::VstEvents* events) {
-    if (frames > preparedFrames) SetStreamFormat(1, static_cast<std::int32_t>(sampleRate), frames);
-    if (frames > preparedFrames) return;  // no memory for the scratch buffers
+    if (frames > preparedFrames_) SetStreamFormat(1, static_cast<std::int32_t>(sampleRate_), frames);
+    if (frames > preparedFrames_) return;  // no memory for the scratch buffers
     if (events && events->numEvents != 0) Dispatch(open, vst2::effProcessEvents, 0, 0, events);
-    channelPointers[0] = inputs[0];
-    channelPointers[1] = inputs[1];
-    if (canReplacing) {
+    channelPointers_[0] = inputs[0];
+    channelPointers_[1] = inputs[1];
+    if (canReplacing_) {
         // In place: the filter passes the same buffers as inputs and outputs.
-        RunPlugin(open, channelPointers.data(), channelPointers.data(), frames);
+        RunPlugin(open, channelPointers_.data(), channelPointers_.data(), frames);
         return;
     }
-    std::fill_n(primaryScratch[0], frames, 0.0f);
-    if (numOutputs > 1) std::fill_n(primaryScratch[1], frames, 0.0f);
-    RunPlugin(open, channelPointers.data(), primaryScratch.Pointers(), frames);
-    CopyFrames(outputs[0], primaryScratch[0], frames);
-    CopyFrames(outputs[1], primaryScratch[1], frames);
+    std::fill_n(primaryScratch_[0], frames, 0.0f);
+    if (numOutputs_ > 1) std::fill_n(primaryScratch_[1], frames, 0.0f);
+    RunPlugin(open, channelPointers_.data(), primaryScratch_.Pointers(), frames);
+    CopyFrames(outputs[0], primaryScratch_[0], frames);
+    CopyFrames(outputs[1], primaryScratch_[1], frames);
 }
 
 // The plug-in always sees blocks of exactly 128 frames: primaryScratch
@@ -64,32 +64,32 @@ void PluginHost::ProcessNormal(vst2::AEffect* open, float** inputs, float** outp
 // one, which goes out 128 frames late.
 void PluginHost::ProcessFixedBlocks(vst2::AEffect* open, float** inputs, float** outputs, std::int32_t frames,
                                     vst2::VstEvents* events) {
-    if (preparedFrames < kFixedBlock) return;  // no memory for the scratch buffers
+    if (preparedFrames_ < kFixedBlock) return;  // no memory for the scratch buffers
     int pos = 0;
     int remaining = frames;
     int next = 0;
-    while (remaining + carry >= kFixedBlock) {
-        const int take = kFixedBlock - carry;
+    while (remaining + carry_ >= kFixedBlock) {
+        const int take = kFixedBlock - carry_;
         for (int ch = 0; ch < 2; ++ch) {
-            CopyFrames(primaryScratch[ch] + carry, inputs[ch] + pos, take);
-            CopyFrames(outputs[ch] + pos, secondaryScratch[ch] + carry, take);
+            CopyFrames(primaryScratch_[ch] + carry_, inputs[ch] + pos, take);
+            CopyFrames(outputs[ch] + pos, secondaryScratch_[ch] + carry_, take);
         }
         remaining -= take;
         pos += take;
         CollectBlockEvents(events, next, pos, remaining);
-        if (blockEvents.numEvents != 0) Dispatch(open, vst2::effProcessEvents, 0, 0, &blockEvents);
-        if (!canReplacing) {
-            std::fill_n(secondaryScratch[0], kFixedBlock, 0.0f);
-            std::fill_n(secondaryScratch[1], kFixedBlock, 0.0f);
+        if (blockEvents_.numEvents != 0) Dispatch(open, vst2::effProcessEvents, 0, 0, &blockEvents_);
+        if (!canReplacing_) {
+            std::fill_n(secondaryScratch_[0], kFixedBlock, 0.0f);
+            std::fill_n(secondaryScratch_[1], kFixedBlock, 0.0f);
         }
-        RunPlugin(open, primaryScratch.Pointers(), secondaryScratch.Pointers(), kFixedBlock);
-        carry = 0;
+        RunPlugin(open, primaryScratch_.Pointers(), secondaryScratch_.Pointers(), kFixedBlock);
+        carry_ = 0;
     }
     for (int ch = 0; ch < 2; ++ch) {
-        CopyFrames(primaryScratch[ch] + carry, inputs[ch] + pos, remaining);
-        CopyFrames(outputs[ch] + pos, secondaryScratch[ch] + carry, remaining);
+        CopyFrames(primaryScratch_[ch] + carry_, inputs[ch] + pos, remaining);
+        CopyFrames(outputs[ch] + pos, secondaryScratch_[ch] + carry_, remaining);
     }
-    carry += remaining;
+    carry_ += remaining;
 }
 
 // The caller's events that fall before `pos` go with the block just
@@ -97,11 +97,11 @@ void PluginHost::ProcessFixedBlocks(vst2::AEffect* open, float** inputs, float**
 // partial block, every event left goes with this block at its last frame.
 // Events beyond the block list's room are dropped.
 void PluginHost::CollectBlockEvents(vst2::VstEvents* events, int& next, int pos, int remaining) {
-    blockEvents.numEvents = 0;
+    blockEvents_.numEvents = 0;
     const int total = events ? events->numEvents : 0;
     vst2::VstEvent* const* list = events ? vst2::eventPointers(*events) : nullptr;
     auto append = [this](vst2::VstEvent* event) {
-        if (blockEvents.numEvents < kMaxBlockEvents) blockEvents.events[blockEvents.numEvents++] = event;
+        if (blockEvents_.numEvents < kMaxBlockEvents) blockEvents_.events[blockEvents_.numEvents++] = event;
     };
     for (; next < total && list[next]->deltaFrames < pos; ++next) {
         list[next]->deltaFrames %= kFixedBlock;

@@ -21,7 +21,7 @@ constexpr int kNameY = 9;
 
 PluginPropertyPage::PluginPropertyPage(const char* name, IUnknown* outer, HRESULT*, std::int32_t width,
                                        std::int32_t height)
-    : CUnknown(name, outer), pageTitle(name), pageWidth(std::max(width, kMinimumWidth)), pageHeight(height) {
+    : CUnknown(name, outer), pageTitle_(name), pageWidth_(std::max(width, kMinimumWidth)), pageHeight_(height) {
     ++liveObjectCount;
     ClearRenameBuffer();
 }
@@ -29,9 +29,9 @@ PluginPropertyPage::PluginPropertyPage(const char* name, IUnknown* outer, HRESUL
 PluginPropertyPage::~PluginPropertyPage() {
     // A frame that releases the page without deactivating it leaves no
     // window pointing at a page that is gone.
-    if (panelWindow) Deactivate();
+    if (panelWindow_) Deactivate();
     Detach();
-    if (site) site->Release();
+    if (site_) site_->Release();
     --liveObjectCount;
 }
 
@@ -40,20 +40,20 @@ HRESULT STDMETHODCALLTYPE PluginPropertyPage::NonDelegatingQueryInterface(REFIID
     return CUnknown::NonDelegatingQueryInterface(iid, object);
 }
 
-PluginHost* PluginPropertyPage::Host() const { return filter ? filter->Host() : nullptr; }
+PluginHost* PluginPropertyPage::Host() const { return filter_ ? filter_->Host() : nullptr; }
 
 void PluginPropertyPage::Detach() {
-    if (!pageLink) return;
-    pageLink->AttachPage(nullptr, nullptr);
-    pageLink->Release();
-    pageLink = nullptr;
-    filter = nullptr;
+    if (!pageLink_) return;
+    pageLink_->AttachPage(nullptr, nullptr);
+    pageLink_->Release();
+    pageLink_ = nullptr;
+    filter_ = nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE PluginPropertyPage::SetPageSite(IPropertyPageSite* pageSite) {
     if (pageSite) pageSite->AddRef();
-    if (site) site->Release();
-    site = pageSite;
+    if (site_) site_->Release();
+    site_ = pageSite;
     return S_OK;
 }
 
@@ -67,36 +67,36 @@ HRESULT STDMETHODCALLTYPE PluginPropertyPage::SetObjects(ULONG count, IUnknown**
     IFilterPageLink* link = nullptr;
     if (FAILED(objects[0]->QueryInterface(IID_IFilterPageLink, reinterpret_cast<void**>(&link))) || !link)
         return E_NOINTERFACE;
-    if (panelWindow) Deactivate();  // the open editor belongs to the old filter
+    if (panelWindow_) Deactivate();  // the open editor belongs to the old filter
     Detach();
-    pageLink = link;
-    pageLink->AttachPage(this, &filter);
+    pageLink_ = link;
+    pageLink_->AttachPage(this, &filter_);
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE PluginPropertyPage::Activate(HWND parent, LPCRECT rect, BOOL) {
     if (!rect) return E_POINTER;
-    if (panelWindow) DestroyPanel();
+    if (panelWindow_) DestroyPanel();
     PluginHost* host = Host();
     if (host) {
         host->OpenEditor(parent);
         if (EditorFrame* frame = host->Frame())
-            SetWindowPos(frame->Window(), nullptr, rect->left, rect->top + kPanelHeight, pageWidth, pageHeight,
+            SetWindowPos(frame->Window(), nullptr, rect->left, rect->top + kPanelHeight, pageWidth_, pageHeight_,
                          SWP_NOZORDER);
     }
-    panelWindow = CreateWindowExA(0, kPanelClassName, "panel", WS_CHILD | WS_VISIBLE, rect->left, rect->top, pageWidth,
-                                  kPanelHeight, parent, nullptr, moduleInstance, nullptr);
-    if (panelWindow) SetWindowLongPtrA(panelWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    panelWindow_ = CreateWindowExA(0, kPanelClassName, "panel", WS_CHILD | WS_VISIBLE, rect->left, rect->top,
+                                   pageWidth_, kPanelHeight, parent, nullptr, moduleInstance, nullptr);
+    if (panelWindow_) SetWindowLongPtrA(panelWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (host)
         if (EditorFrame* frame = host->Frame()) InvalidateRect(frame->Window(), nullptr, TRUE);
     return S_OK;
 }
 
 void PluginPropertyPage::DestroyPanel() {
-    if (!panelWindow) return;
-    SetWindowLongPtrA(panelWindow, GWLP_USERDATA, 0);
-    DestroyWindow(panelWindow);
-    panelWindow = nullptr;
+    if (!panelWindow_) return;
+    SetWindowLongPtrA(panelWindow_, GWLP_USERDATA, 0);
+    DestroyWindow(panelWindow_);
+    panelWindow_ = nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE PluginPropertyPage::Deactivate() {
@@ -110,10 +110,10 @@ HRESULT STDMETHODCALLTYPE PluginPropertyPage::GetPageInfo(PROPPAGEINFO* info) {
     auto* title = static_cast<LPOLESTR>(CoTaskMemAlloc(kTitleBytes));
     if (!title) return E_OUTOFMEMORY;
     constexpr int kTitleChars = kTitleBytes / static_cast<int>(sizeof(OLECHAR));
-    if (MultiByteToWideChar(CP_ACP, 0, pageTitle, -1, title, kTitleChars) == 0) title[kTitleChars - 1] = L'\0';
+    if (MultiByteToWideChar(CP_ACP, 0, pageTitle_, -1, title, kTitleChars) == 0) title[kTitleChars - 1] = L'\0';
     info->pszTitle = title;
-    info->size.cx = pageWidth;
-    info->size.cy = pageHeight + kPanelHeight;
+    info->size.cx = pageWidth_;
+    info->size.cy = pageHeight_ + kPanelHeight;
     info->pszDocString = nullptr;
     info->pszHelpFile = nullptr;
     info->dwHelpContext = 0;
@@ -124,11 +124,11 @@ HRESULT STDMETHODCALLTYPE PluginPropertyPage::Show(UINT) { return S_OK; }
 
 HRESULT STDMETHODCALLTYPE PluginPropertyPage::Move(LPCRECT) { return S_OK; }
 
-HRESULT STDMETHODCALLTYPE PluginPropertyPage::IsPageDirty() { return dirty ? S_OK : S_FALSE; }
+HRESULT STDMETHODCALLTYPE PluginPropertyPage::IsPageDirty() { return dirty_ ? S_OK : S_FALSE; }
 
 // Every change made in the page has reached the plug-in already.
 HRESULT STDMETHODCALLTYPE PluginPropertyPage::Apply() {
-    dirty = false;
+    dirty_ = false;
     return S_OK;
 }
 
@@ -137,7 +137,7 @@ HRESULT STDMETHODCALLTYPE PluginPropertyPage::Help(LPCOLESTR) { return E_NOTIMPL
 HRESULT STDMETHODCALLTYPE PluginPropertyPage::TranslateAccelerator(MSG*) { return E_NOTIMPL; }
 
 void PluginPropertyPage::Draw() {
-    HDC dc = GetDC(panelWindow);
+    HDC dc = GetDC(panelWindow_);
     if (!dc) return;
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ previousBitmap = SelectObject(source, panelBitmap);
@@ -153,7 +153,7 @@ void PluginPropertyPage::Draw() {
         TextOutA(dc, kNameX, kNameY, name, static_cast<int>(strnlen(name, sizeof name - 1)));
     }
     SelectObject(dc, previousFont);
-    ReleaseDC(panelWindow, dc);
+    ReleaseDC(panelWindow_, dc);
 }
 
 }  // namespace ambrel

@@ -42,13 +42,13 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
 
     // FilterPage
-    HWND PageWindow() const override { return panelWindow; }
+    HWND PageWindow() const override { return panelWindow_; }
 
     // Paints the editor panel strip: background bitmap and program name.
     void Draw();
     // The attached filter's plug-in host; null while detached or without one.
     PluginHost* Host() const;
-    bool HasFilter() const { return filter != nullptr; }
+    bool HasFilter() const { return filter_ != nullptr; }
 
     // The preset menu's file actions (preset_file_actions.cpp).
     void LoadPresetFile();
@@ -60,14 +60,14 @@ private:
     void Detach();
     void DestroyPanel();
 
-    HWND panelWindow = nullptr;
-    const char* pageTitle;
-    AdapterFilter* filter = nullptr;
-    IFilterPageLink* pageLink = nullptr;
-    IPropertyPageSite* site = nullptr;
-    bool dirty = true;
-    std::int32_t pageWidth;
-    std::int32_t pageHeight;
+    HWND panelWindow_ = nullptr;
+    const char* pageTitle_;
+    AdapterFilter* filter_ = nullptr;
+    IFilterPageLink* pageLink_ = nullptr;
+    IPropertyPageSite* site_ = nullptr;
+    bool dirty_ = true;
+    std::int32_t pageWidth_;
+    std::int32_t pageHeight_;
 };
 
 }  // namespace ambrel

@@ -65,28 +65,28 @@ public:
         if (!in.Int(byteSize) || !in.CodeIs("FxCk", matches)) return RanOut(kNotPreset2);
         if (!matches) return {kNotPreset2};
         if (!in.Int(version) || !in.Int(fxId)) return RanOut(kNotPreset2);
-        if (fxId != host_.uniqueId) return {kOtherPlugin};
+        if (fxId != host_.uniqueId_) return {kOtherPlugin};
         const unsigned char* nameBytes;
         if (!in.Int(fxVersion) || !in.Int(numParams) || !in.Bytes(kNameBytes, nameBytes)) return RanOut(kNotPreset2);
 
         const unsigned char* data = nullptr;
         std::int32_t chunkSize = 0;
         const std::size_t valueCount = static_cast<std::size_t>(std::max(numParams, 0));
-        if (host_.usesChunks) {
+        if (host_.usesChunks_) {
             if (!in.Int(chunkSize) || chunkSize < 0 || !in.Bytes(static_cast<std::size_t>(chunkSize), data))
                 return RanOut(kNotPreset2);
         } else if (valueCount > in.Left() / 4) {
             return RanOut(kNotPreset2);
         }
         if (!apply) {
-            if (!host_.usesChunks) in.Skip(valueCount * 4);
+            if (!host_.usesChunks_) in.Skip(valueCount * 4);
             return {};
         }
 
         char name[kNameBytes + 1] = {};
         std::memcpy(name, nameBytes, kNameBytes);
         host_.SetProgramName(host_.GetProgram(), name);
-        if (host_.usesChunks) {
+        if (host_.usesChunks_) {
             host_.SetChunk(true, chunkSize, const_cast<unsigned char*>(data));
         } else {
             for (std::size_t j = 0; j < valueCount; ++j) {
@@ -96,7 +96,7 @@ public:
             }
         }
         host_.RefreshCurrentProgramName();
-        if (host_.filter) host_.filter->RepaintPage(false);
+        if (host_.filter_) host_.filter_->RepaintPage(false);
         return {};
     }
 
@@ -109,11 +109,11 @@ public:
         if (!matches) return {kNotBank};
         std::int32_t byteSize, fxMagic, version, fxId, fxVersion, fileProgramCount;
         if (!in.Int(byteSize) || !in.Int(fxMagic) || !in.Int(version) || !in.Int(fxId)) return RanOut(kNotBank);
-        if (fxId != host_.uniqueId) return {kOtherPlugin};
+        if (fxId != host_.uniqueId_) return {kOtherPlugin};
         if (!in.Int(fxVersion) || !in.Int(fileProgramCount)) return RanOut(kNotBank);
         const std::int32_t current = apply ? host_.GetProgram() : 0;
 
-        if (host_.usesChunks) {
+        if (host_.usesChunks_) {
             const unsigned char* data;
             std::int32_t chunkSize;
             if (!in.Skip(kBankChunkReservedBytes) || !in.Int(chunkSize) || chunkSize < 0 ||
@@ -140,7 +140,7 @@ private:
 
 std::size_t PluginHost::LargestFxFile(bool isBank) {
     std::uint64_t bytes;
-    if (usesChunks) {
+    if (usesChunks_) {
         void* data = nullptr;
         bytes = kChunkRecordBytes + static_cast<std::uint64_t>(ChunkForFile(!isBank, data));
     } else {
@@ -153,8 +153,8 @@ std::size_t PluginHost::LargestFxFile(bool isBank) {
 
 void PluginHost::RefreshCurrentProgramName() {
     const std::int32_t index = GetProgram();
-    if (effect.load() && IsCachedProgram(index))
-        Dispatch(vst2::effGetProgramName, index, index, programNames[static_cast<std::size_t>(index)].data());
+    if (effect_.load() && IsCachedProgram(index))
+        Dispatch(vst2::effGetProgramName, index, index, programNames_[static_cast<std::size_t>(index)].data());
 }
 
 namespace {
@@ -231,14 +231,14 @@ std::int32_t PluginHost::ChunkForFile(bool isPreset, void*& data) {
 void PluginHost::SavePreset(std::FILE* stream) {
     if (!stream) return;
     void* data = nullptr;
-    const std::int32_t chunkSize = usesChunks ? ChunkForFile(true, data) : 0;
+    const std::int32_t chunkSize = usesChunks_ ? ChunkForFile(true, data) : 0;
     const std::int32_t numParams = GetNumParams();
-    WriteHeader(stream, usesChunks ? kChunkHeaderBytes + chunkSize : kPresetHeaderBytes + 4 * numParams, "FxCk",
-                uniqueId, numParams);
+    WriteHeader(stream, usesChunks_ ? kChunkHeaderBytes + chunkSize : kPresetHeaderBytes + 4 * numParams, "FxCk",
+                uniqueId_, numParams);
     char name[kProgramNameSize] = {};
     GetProgramName(GetProgram(), name);
     fx::WriteBytes(stream, name, kNameBytes);
-    if (usesChunks) {
+    if (usesChunks_) {
         WriteChunk(stream, data, chunkSize);
     } else {
         for (std::int32_t j = 0; j < numParams; ++j) fx::WriteFloat(stream, GetParameter(j));
@@ -248,13 +248,13 @@ void PluginHost::SavePreset(std::FILE* stream) {
 void PluginHost::SaveBank(std::FILE* stream) {
     if (!stream) return;
     void* data = nullptr;
-    const std::int32_t chunkSize = usesChunks ? ChunkForFile(false, data) : 0;
+    const std::int32_t chunkSize = usesChunks_ ? ChunkForFile(false, data) : 0;
     const std::int32_t programs = GetNumPrograms();
     WriteHeader(stream,
-                usesChunks ? kChunkHeaderBytes + chunkSize : programs * (4 * GetNumParams() + 56) + kBankHeaderBytes,
-                "FxCh", uniqueId, programs);
+                usesChunks_ ? kChunkHeaderBytes + chunkSize : programs * (4 * GetNumParams() + 56) + kBankHeaderBytes,
+                "FxCh", uniqueId_, programs);
     const std::int32_t current = GetProgram();
-    if (usesChunks) {
+    if (usesChunks_) {
         fx::WriteZeros(stream, kBankChunkReservedBytes);
         WriteChunk(stream, data, chunkSize);
     } else {

@@ -20,7 +20,6 @@ public:
         pointers_.clear();
         pointers_.shrink_to_fit();
     }
-    bool Exists() const { return !pointers_.empty(); }
     int Count() const { return static_cast<int>(pointers_.size()); }
 
     // Replaces buffer `channel` by a new one of `length` zeroed floats.

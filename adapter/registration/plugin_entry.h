@@ -25,14 +25,14 @@ struct PluginEntry {
 // while the module is loaded.
 class PluginEntryList {
 public:
-    void Clear() { entries.clear(); }
-    void Append(const PluginEntry& entry) { entries.push_back(entry); }
-    bool Empty() const { return entries.empty(); }
-    auto begin() { return entries.begin(); }
-    auto end() { return entries.end(); }
+    void Clear() { entries_.clear(); }
+    void Append(const PluginEntry& entry) { entries_.push_back(entry); }
+    bool Empty() const { return entries_.empty(); }
+    auto begin() { return entries_.begin(); }
+    auto end() { return entries_.end(); }
 
 private:
-    std::list<PluginEntry> entries;
+    std::list<PluginEntry> entries_;
 };
 
 // {A1C46C99-3F88-4648-87D1-3A4AF2B09ADA}

@@ -9,7 +9,7 @@
 namespace ambrel {
 
 PluginFactory::PluginFactory(Kind kind, PluginEntry& entry)
-    : CUnknown("Plugin Factory", nullptr), kind(kind), entry(entry) {
+    : CUnknown("Plugin Factory", nullptr), kind_(kind), entry_(entry) {
     ++liveObjectCount;
 }
 
@@ -30,11 +30,12 @@ HRESULT STDMETHODCALLTYPE PluginFactory::CreateInstance(IUnknown* outer, REFIID 
     dshowbase::CUnknown* created = nullptr;
     // The constructors allocate too (the filter its plug-in host).
     try {
-        if (kind == Kind::Filter) {
-            created = new AdapterFilter(entry.displayName, outer, &entry.filterClassId, &entry.pageClassId, &result,
-                                        entry.pluginPath, &entry);
+        if (kind_ == Kind::Filter) {
+            created = new AdapterFilter(entry_.displayName, outer, &entry_.filterClassId, &entry_.pageClassId, &result,
+                                        entry_.pluginPath, &entry_);
         } else {
-            created = new PluginPropertyPage(entry.displayName, outer, &result, entry.editorWidth, entry.editorHeight);
+            created =
+                new PluginPropertyPage(entry_.displayName, outer, &result, entry_.editorWidth, entry_.editorHeight);
         }
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

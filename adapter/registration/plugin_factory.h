@@ -22,8 +22,8 @@ public:
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
 private:
-    const Kind kind;
-    PluginEntry& entry;
+    const Kind kind_;
+    PluginEntry& entry_;
 };
 
 }  // namespace ambrel

@@ -1,7 +1,4 @@
-// The five entry points of Ambrel's COM in-process server.
-#include <windows.h>
-
-#include <objbase.h>
+#include "adapter/registration/server_exports.h"
 
 #include "adapter/host/editor_panel.h"
 #include "adapter/registration/class_server.h"

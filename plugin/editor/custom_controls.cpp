@@ -12,11 +12,10 @@ CAccelKnob::CAccelKnob(const guikit::CRect& size, guikit::CControlListener* list
     : guikit::CAnimKnob(size, listener, tag, frameCount, frameHeight, background, offset) {}
 
 guikit::MouseGesture CAccelKnob::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
-    if (!mouseEnabled) return nullptr;
     const int buttons = context->getMouseButtons();
     if (!(buttons & guikit::kLButton)) return nullptr;
     if (buttons == (guikit::kLButton | guikit::kControl)) {
-        value = defaultValue;
+        value_ = defaultValue_;
         notifyIfDirty(context);
         return nullptr;
     }
@@ -27,30 +26,30 @@ guikit::MouseGesture CAccelKnob::mouse(guikit::CDrawContext* context, guikit::CP
 }
 
 guikit::MouseGesture CAccelKnob::circularDrag(guikit::CDrawContext* context, const guikit::CPoint& where) {
-    const guikit::CPoint corner(size.left, size.top);
+    const guikit::CPoint corner(size_.left, size_.top);
     float old = valueFromPoint({where.x - corner.x, where.y - corner.y});
     notify(context);
     guikit::CPoint p;
     context->getMouseLocation(p);
     // Each step follows the angle of the pointer read at the step before; a
     // jump across the gap at the bottom leaves the value at the end it left.
-    auto step = [this, corner, old, p, begun = false](guikit::CDrawContext* context) mutable {
+    auto step = [this, corner, old, p, begun = false](guikit::CDrawContext* now) mutable {
         if (!begun) {
             beginEdit();
             begun = true;
         }
-        const float half = (vmax - vmin) / 2;
-        const int buttons = context->getMouseButtons();
-        value = valueFromPoint({p.x - corner.x, p.y - corner.y});
-        if (old - value > half)
-            value = vmax;
-        else if (value - old > half)
-            value = vmin;
+        const float half = (vmax_ - vmin_) / 2;
+        const int held = now->getMouseButtons();
+        value_ = valueFromPoint({p.x - corner.x, p.y - corner.y});
+        if (old - value_ > half)
+            value_ = vmax_;
+        else if (value_ - old > half)
+            value_ = vmin_;
         else
-            old = value;
-        notifyIfDirty(context);
-        context->getMouseLocation(p);
-        return (buttons & guikit::kLButton) != 0;
+            old = value_;
+        notifyIfDirty(now);
+        now->getMouseLocation(p);
+        return (held & guikit::kLButton) != 0;
     };
     return guikit::followMouse(std::move(step), [this](guikit::CDrawContext*) { endEdit(); });
 }
@@ -61,7 +60,7 @@ CDragStrip::CDragStrip(const guikit::CRect& size, guikit::CControlListener* list
 void CDragStrip::draw(guikit::CDrawContext*) { setDirty(false); }
 
 guikit::MouseGesture CDragStrip::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
-    if (!mouseEnabled || !(context->getMouseButtons() & guikit::kLButton)) return nullptr;
+    if (!(context->getMouseButtons() & guikit::kLButton)) return nullptr;
     return acceleratedDrag(*this, context, where);
 }
 
@@ -82,33 +81,32 @@ CStepButton::CStepButton(const guikit::CRect& size, guikit::CControlListener* li
     : guikit::CKickButton(size, listener, tag, frameHeight, background, offset) {}
 
 guikit::MouseGesture CStepButton::mouse(guikit::CDrawContext* context, guikit::CPoint& where) {
-    if (!mouseEnabled) return nullptr;
     const int buttons = context->getMouseButtons();
-    step = 1.0f;
-    if (buttons & guikit::kShift) step = 10.0f;
-    if (buttons & guikit::kControl) step = 100.0f;
+    step_ = 1.0f;
+    if (buttons & guikit::kShift) step_ = 10.0f;
+    if (buttons & guikit::kControl) step_ = 100.0f;
     if (!(buttons & guikit::kLButton)) return nullptr;
     if (context->getMouseButtons() == 0) {
-        value = value == 0.0f ? 1.0f : 0.0f;
+        value_ = value_ == 0.0f ? 1.0f : 0.0f;
         notify(context);
-        value = 0.0f;
+        value_ = 0.0f;
         notify(context);
         return nullptr;
     }
     beginEdit();
     // Pressed while the pointer (read at the step before) is on the button;
     // the press always ends with 0.
-    auto stepOnce = [this, entry = value.load(), where](guikit::CDrawContext* context) mutable {
-        const int buttons = context->getMouseButtons();
-        value = size.pointInside(where) ? (entry == 0.0f ? 1.0f : 0.0f) : entry;
-        notifyIfDirty(context);
-        context->getMouseLocation(where);
-        return (buttons & guikit::kLButton) != 0;
+    auto stepOnce = [this, entry = value_.load(), where](guikit::CDrawContext* now) mutable {
+        const int held = now->getMouseButtons();
+        value_ = size_.pointInside(where) ? (entry == 0.0f ? 1.0f : 0.0f) : entry;
+        notifyIfDirty(now);
+        now->getMouseLocation(where);
+        return (held & guikit::kLButton) != 0;
     };
-    auto finish = [this](guikit::CDrawContext* context) {
+    auto finish = [this](guikit::CDrawContext* now) {
         endEdit();
-        value = 0.0f;
-        notify(context);
+        value_ = 0.0f;
+        notify(now);
     };
     if (stepOnce(context)) return guikit::followMouse(std::move(stepOnce), std::move(finish));
     finish(context);

@@ -48,10 +48,10 @@ public:
     CStepButton(const guikit::CRect& size, guikit::CControlListener* listener, int tag, int frameHeight,
                 guikit::CBitmap* background, const guikit::CPoint& offset);
     guikit::MouseGesture mouse(guikit::CDrawContext* context, guikit::CPoint& where) override;
-    float getStep() const { return step; }
+    float getStep() const { return step_; }
 
 private:
-    float step = 1.0f;
+    float step_ = 1.0f;
 };
 
 }  // namespace corvane

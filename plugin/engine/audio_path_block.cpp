@@ -198,10 +198,10 @@ void AudioPath::process(const float* const* inputs, float* const* outputs, int f
     const DeferredChanges deferred = startSmoothing(n);
     PathState st = path_;
     BlockState b = startBlock(clock.startBlock(n), n);
-    const BlockControls c = readBlockControls();
-    if (!c.modulated) {
+    const BlockControls controls = readBlockControls();
+    if (!controls.modulated) {
         // Without modulation the speed is s0 times the factor all block long.
-        b.speed = std::max(c.baseSpeed * c.factor, 1.0e-6f);
+        b.speed = std::max(controls.baseSpeed * controls.factor, 1.0e-6f);
         b.step = 1.0f / b.speed;
     }
 
@@ -260,12 +260,12 @@ void AudioPath::process(const float* const* inputs, float* const* outputs, int f
     };
     // The loop once for each kind of modulation, so that the compiler knows
     // which stages run in it (inside, `c` is the copy with the known flags).
-    BlockControls known = c;
-    if (c.lfoOnly) {
+    BlockControls known = controls;
+    if (controls.lfoOnly) {
         known.modulated = known.lfoOnly = true;
         known.envelopeActive = false;
         runBlock(known);
-    } else if (c.modulated) {
+    } else if (controls.modulated) {
         known.modulated = known.envelopeActive = true;
         known.lfoOnly = false;
         runBlock(known);

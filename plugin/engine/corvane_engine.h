@@ -32,7 +32,7 @@
 
 namespace corvane {
 
-class CorvaneEngine : public ControlModel, private BlockClock {
+class CorvaneEngine final : public ControlModel, private BlockClock {
 public:
     explicit CorvaneEngine(EngineHost& host, MillisecondClock clock = steadyMilliseconds);
 

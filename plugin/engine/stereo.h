@@ -14,8 +14,8 @@ using StereoMask = std::int32_t __attribute__((vector_size(16)));
 
 inline Stereo stereo(float left, float right) { return Stereo{left, right, left, right}; }
 
-inline StereoMask bitsOf(Stereo v) { return (StereoMask)v; }
-inline Stereo fromBits(StereoMask m) { return (Stereo)m; }
+inline StereoMask bitsOf(Stereo v) { return reinterpret_cast<StereoMask>(v); }
+inline Stereo fromBits(StereoMask m) { return reinterpret_cast<Stereo>(m); }
 
 inline Stereo stereoAbs(Stereo v) {
     const StereoMask magnitudeBits = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};

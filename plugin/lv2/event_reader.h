@@ -27,7 +27,6 @@ public:
     // `map` may be null.
     explicit EventReader(const LV2_URID_Map* map);
 
-    bool recognisesEvents() const { return mapped_; }
     // Hands every event of the sequence to `listener`, in order. A sequence
     // whose sizes run past its own end is read only as far as it is whole.
     void read(const LV2_Atom_Sequence* sequence, EventListener& listener) const;

@@ -34,7 +34,7 @@ CorvaneEffect::CorvaneEffect(vst2::audioMasterCallback audioMaster, MillisecondC
 CorvaneEffect::~CorvaneEffect() { setEditor(nullptr); }
 
 CorvaneEditor* CorvaneEffect::corvaneEditor() const {
-    return editor ? &static_cast<Vst2Editor*>(editor)->editor() : nullptr;
+    return editor_ ? &static_cast<Vst2Editor*>(editor_)->editor() : nullptr;
 }
 
 // --- Parameters and programs.
@@ -50,7 +50,7 @@ vst2::Int32 CorvaneEffect::getProgram() { return engine_.getProgram(); }
 
 void CorvaneEffect::setProgram(vst2::Int32 program) {
     engine_.setProgram(program);
-    curProgram = engine_.getProgram();
+    curProgram_ = engine_.getProgram();
     editorController_.deliverOnEditorThread();
 }
 
@@ -144,7 +144,7 @@ void CorvaneEffect::resume() {
     wantEvents();
     // The host's output latency is how far the editor's displays lag the
     // audio they show.
-    engine_.prepare(sampleRate, static_cast<long>(getOutputLatency()), blockSize);
+    engine_.prepare(sampleRate_, static_cast<long>(getOutputLatency()), blockSize_);
 }
 
 void CorvaneEffect::suspend() {

@@ -1,5 +1,5 @@
-// The library's entry points: "main" (and "VSTPluginMain" on Linux) hand the
-// host a new effect, and the Windows load routine records the module handle.
+#include "plugin/shell/plugin_entry.h"
+
 #include <new>
 
 #include "plugin/shell/corvane_effect.h"
@@ -21,21 +21,14 @@ vst2::AEffect* createCorvane(vst2::audioMasterCallback host) {
 }  // namespace
 
 #ifdef _WIN32
-#include <windows.h>
-
-// Exported as "main" through the module definition file.
-extern "C" vst2::AEffect* VST2_CALL PluginMain(vst2::audioMasterCallback host) { return createCorvane(host); }
+vst2::AEffect* VST2_CALL PluginMain(vst2::audioMasterCallback host) { return createCorvane(host); }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) corvane::setModuleHandle(instance);
     return TRUE;
 }
 #else
-#define CORVANE_EXPORT extern "C" __attribute__((visibility("default")))
+vst2::AEffect* VSTPluginMain(vst2::audioMasterCallback host) { return createCorvane(host); }
 
-CORVANE_EXPORT vst2::AEffect* VSTPluginMain(vst2::audioMasterCallback host) { return createCorvane(host); }
-
-// Older hosts look for "main"; C++ reserves the name, so it is set by label.
-CORVANE_EXPORT vst2::AEffect* legacyMain(vst2::audioMasterCallback host) __asm__("main");
 vst2::AEffect* legacyMain(vst2::audioMasterCallback host) { return createCorvane(host); }
 #endif

@@ -19,7 +19,7 @@ struct VstKeyCode {
 
 class AEffEditor {
 public:
-    explicit AEffEditor(AudioEffect* effect) : effect(effect) {}
+    explicit AEffEditor(AudioEffect* effect) : effect_(effect) {}
     virtual ~AEffEditor() = default;
 
     // Answer 1 with *rect pointing at the editor's own rectangle, or 0.
@@ -28,21 +28,20 @@ public:
         return 0;
     }
     virtual vst2::IntPtr open(void* parentWindow) {
-        systemWindow = parentWindow;
+        systemWindow_ = parentWindow;
         return 0;
     }
-    virtual void close() { systemWindow = nullptr; }
+    virtual void close() { systemWindow_ = nullptr; }
     virtual void idle() {}
     virtual vst2::IntPtr onKeyDown(VstKeyCode&) { return 0; }
     virtual vst2::IntPtr onKeyUp(VstKeyCode&) { return 0; }
     virtual vst2::IntPtr setKnobMode(int) { return 0; }
 
-    AudioEffect* getEffect() const { return effect; }
-    bool isOpen() const { return systemWindow != nullptr; }
+    bool isOpen() const { return systemWindow_ != nullptr; }
 
 protected:
-    AudioEffect* effect;
-    void* systemWindow = nullptr;
+    AudioEffect* effect_;
+    void* systemWindow_ = nullptr;
 };
 
 }  // namespace vstbase

@@ -39,36 +39,36 @@ std::string_view boundedString(const char* text, std::size_t capacity) {
 }
 
 AudioEffect::AudioEffect(audioMasterCallback audioMaster, int numPrograms, int numParams)
-    : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {
-    std::memset(&cEffect, 0, sizeof cEffect);
-    cEffect.magic = kEffectMagic;
-    cEffect.dispatcher = dispatchEntry;
-    cEffect.process = processEntry;
-    cEffect.setParameter = setParameterEntry;
-    cEffect.getParameter = getParameterEntry;
-    cEffect.numPrograms = numPrograms;
-    cEffect.numParams = numParams;
-    cEffect.numInputs = 1;
-    cEffect.numOutputs = 2;
-    cEffect.ioRatio = 1.0f;
-    cEffect.object = this;
-    cEffect.version = 1;
-    cEffect.processReplacing = processReplacingEntry;
+    : audioMaster_(audioMaster), numPrograms_(numPrograms), numParams_(numParams) {
+    std::memset(&cEffect_, 0, sizeof cEffect_);
+    cEffect_.magic = kEffectMagic;
+    cEffect_.dispatcher = dispatchEntry;
+    cEffect_.process = processEntry;
+    cEffect_.setParameter = setParameterEntry;
+    cEffect_.getParameter = getParameterEntry;
+    cEffect_.numPrograms = numPrograms;
+    cEffect_.numParams = numParams;
+    cEffect_.numInputs = 1;
+    cEffect_.numOutputs = 2;
+    cEffect_.ioRatio = 1.0f;
+    cEffect_.object = this;
+    cEffect_.version = 1;
+    cEffect_.processReplacing = processReplacingEntry;
 }
 
-AudioEffect::~AudioEffect() { delete editor; }
+AudioEffect::~AudioEffect() { delete editor_; }
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {
-    delete editor;
-    editor = newEditor;
-    if (editor)
-        cEffect.flags |= effFlagsHasEditor;
+    delete editor_;
+    editor_ = newEditor;
+    if (editor_)
+        cEffect_.flags |= effFlagsHasEditor;
     else
-        cEffect.flags &= ~effFlagsHasEditor;
+        cEffect_.flags &= ~effFlagsHasEditor;
 }
 
 IntPtr AudioEffect::callHost(Int32 opcode, Int32 index, IntPtr value, void* ptr, float opt) {
-    return audioMaster ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
+    return audioMaster_ ? audioMaster_(&cEffect_, opcode, index, value, ptr, opt) : 0;
 }
 
 void AudioEffect::setParameterAutomated(Int32 index, float value) {
@@ -80,11 +80,11 @@ IntPtr AudioEffect::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* pt
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
     case effClose:
-        if (editor && editor->isOpen()) editor->close();
+        if (editor_ && editor_->isOpen()) editor_->close();
         delete this;
         return 1;
     case effSetProgram:
-        if (value >= 0 && value < numPrograms) setProgram(static_cast<Int32>(value));
+        if (value >= 0 && value < numPrograms_) setProgram(static_cast<Int32>(value));
         return 0;
     case effGetProgram:
         return getProgram();
@@ -116,14 +116,14 @@ IntPtr AudioEffect::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* pt
             suspend();
         return 0;
     case effEditGetRect:
-        return editor && ptr ? editor->getRect(static_cast<ERect**>(ptr)) : 0;
+        return editor_ && ptr ? editor_->getRect(static_cast<ERect**>(ptr)) : 0;
     case effEditOpen:
-        return editor ? editor->open(ptr) : 0;
+        return editor_ ? editor_->open(ptr) : 0;
     case effEditClose:
-        if (editor) editor->close();
+        if (editor_) editor_->close();
         return 0;
     case effEditIdle:
-        if (editor) editor->idle();
+        if (editor_) editor_->idle();
         return 0;
     case effIdentify:
         return kIdentify;
@@ -167,14 +167,14 @@ IntPtr AudioEffectX::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* p
         return 2200;
     case effEditKeyDown:
     case effEditKeyUp: {
-        if (!editor) return 0;
+        if (!editor_) return 0;
         // The modifiers come as a float; anything but a byte value means none.
         const unsigned char modifiers = opt >= 0.0f && opt < 256.0f ? static_cast<unsigned char>(opt) : 0;
         VstKeyCode key{index, static_cast<unsigned char>(value), modifiers};
-        return opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
+        return opcode == effEditKeyDown ? editor_->onKeyDown(key) : editor_->onKeyUp(key);
     }
     case effSetEditKnobMode:
-        return editor ? editor->setKnobMode(static_cast<int>(value)) : 0;
+        return editor_ ? editor_->setKnobMode(static_cast<int>(value)) : 0;
     case effGetCurrentMidiProgram:
         return -1;
     default:

@@ -24,7 +24,7 @@ public:
     AudioEffect(const AudioEffect&) = delete;
     AudioEffect& operator=(const AudioEffect&) = delete;
 
-    vst2::AEffect* getAeffect() { return &cEffect; }
+    vst2::AEffect* getAeffect() { return &cEffect_; }
     static AudioEffect* fromAeffect(vst2::AEffect* e) { return static_cast<AudioEffect*>(e->object); }
 
     virtual vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt);
@@ -35,21 +35,19 @@ public:
     virtual void process(float**, float**, vst2::Int32) {}
     virtual void processReplacing(float**, float**, vst2::Int32) {}
 
-    virtual vst2::Int32 getProgram() { return curProgram; }
-    virtual void setProgram(vst2::Int32 program) { curProgram = program; }
+    virtual vst2::Int32 getProgram() { return curProgram_; }
+    virtual void setProgram(vst2::Int32 program) { curProgram_ = program; }
     virtual void setProgramName(char*) {}
     virtual void getProgramName(char* name) { *name = 0; }
     virtual void getParameterLabel(vst2::Int32, char*) {}
     virtual void getParameterDisplay(vst2::Int32, char*) {}
     virtual void getParameterName(vst2::Int32, char*) {}
-    virtual void setSampleRate(float rate) { sampleRate = rate; }
-    virtual void setBlockSize(vst2::Int32 size) { blockSize = size; }
+    virtual void setSampleRate(float rate) { sampleRate_ = rate; }
+    virtual void setBlockSize(vst2::Int32 size) { blockSize_ = size; }
     virtual void suspend() {}
     virtual void resume() {}
 
-    float getSampleRate() const { return sampleRate; }
-    vst2::Int32 getBlockSize() const { return blockSize; }
-    AEffEditor* getEditor() const { return editor; }
+    AEffEditor* getEditor() const { return editor_; }
     // Takes ownership; raises the has-editor flag.
     void setEditor(AEffEditor* newEditor);
 
@@ -58,20 +56,20 @@ public:
                           float opt = 0.0f);
 
 protected:
-    void setUniqueID(vst2::Int32 id) { cEffect.uniqueID = id; }
-    void setNumInputs(vst2::Int32 n) { cEffect.numInputs = n; }
-    void setNumOutputs(vst2::Int32 n) { cEffect.numOutputs = n; }
-    void canMono() { cEffect.flags |= vst2::effFlagsCanMono; }
-    void canProcessReplacing() { cEffect.flags |= vst2::effFlagsCanReplacing; }
+    void setUniqueID(vst2::Int32 id) { cEffect_.uniqueID = id; }
+    void setNumInputs(vst2::Int32 n) { cEffect_.numInputs = n; }
+    void setNumOutputs(vst2::Int32 n) { cEffect_.numOutputs = n; }
+    void canMono() { cEffect_.flags |= vst2::effFlagsCanMono; }
+    void canProcessReplacing() { cEffect_.flags |= vst2::effFlagsCanReplacing; }
 
-    vst2::audioMasterCallback audioMaster;
-    AEffEditor* editor = nullptr;
-    float sampleRate = 44100.0f;
-    vst2::Int32 blockSize = 1024;
-    vst2::Int32 numPrograms;
-    vst2::Int32 numParams;
-    vst2::Int32 curProgram = 0;
-    vst2::AEffect cEffect;
+    vst2::audioMasterCallback audioMaster_;
+    AEffEditor* editor_ = nullptr;
+    float sampleRate_ = 44100.0f;
+    vst2::Int32 blockSize_ = 1024;
+    vst2::Int32 numPrograms_;
+    vst2::Int32 numParams_;
+    vst2::Int32 curProgram_ = 0;
+    vst2::AEffect cEffect_;
 };
 
 class AudioEffectX : public AudioEffect {

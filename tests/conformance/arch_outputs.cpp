@@ -27,8 +27,8 @@
 #include "adapter/host/plugin_host.h"
 #include "dshowbase/com_ptr.h"
 #include "hostkit/host.h"
+#include "hostkit/portable_noise.h"
 #include "tests/support/corvane/corvane_fixture.h"
-#include "tests/support/corvane/portable_noise.h"
 #include "tests/support/dshow/ambrel_library.h"
 #include "tests/support/dshow/com_stream.h"
 #include "tests/support/test_plugins/test_plugin_control.h"
@@ -97,7 +97,7 @@ bool Render(int program, Bytes& rendered) {
     float* outputs[2] = {outLeft.data(), outRight.data()};
     std::vector<float> output;
     output.reserve(2 * kFrames);
-    PortableNoise noise;
+    hostkit::PortableNoise noise;
     for (int done = 0, block = 0; done < kFrames; ++block) {
         const int frames = std::min(kBlockSizes[block % std::size(kBlockSizes)], kFrames - done);
         if (block % kAutomationEvery == kAutomationEvery - 1) {
@@ -157,7 +157,7 @@ class CorvaneHost {
 public:
     CorvaneHost() {
         previous_ = ambrel::SetMessageReceiver(&Count);
-        messages = 0;
+        messages_ = 0;
         host_.Load(test_plugins::LoaderPath(CORVANE_PLUGIN_PATH).c_str());
         if (!host_.IsOpen()) Fault("Ambrel's host could not open Corvane");
     }
@@ -178,15 +178,15 @@ public:
     bool Load(const std::string& path, void (ambrel::PluginHost::*load)(std::FILE*)) {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) return false;
-        const int before = messages;
+        const int before = messages_;
         (host_.*load)(file);
         std::fclose(file);
-        return messages == before;
+        return messages_ == before;
     }
 
 private:
-    static void Count(const char*, const char*, ambrel::MessageStyle) { ++messages; }
-    static inline int messages = 0;
+    static void Count(const char*, const char*, ambrel::MessageStyle) { ++messages_; }
+    static inline int messages_ = 0;
     ambrel::MessageReceiver previous_;
     ambrel::PluginHost host_{nullptr};
 };

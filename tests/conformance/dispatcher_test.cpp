@@ -28,10 +28,10 @@ class DispatcherConformance : public CorvaneFixture {
 protected:
     Snapshot snapshot() {
         Snapshot s;
-        for (int i = 0; i < 23; ++i) s.values.push_back(host.getParameter(i));
-        s.program = host.dispatch(effGetProgram);
+        for (int i = 0; i < 23; ++i) s.values.push_back(host_.getParameter(i));
+        s.program = host_.dispatch(effGetProgram);
         s.texts.push_back(programName());
-        for (int p = 0; p < 16; ++p) s.texts.push_back(host.text(effGetProgramNameIndexed, p));
+        for (int p = 0; p < 16; ++p) s.texts.push_back(host_.text(effGetProgramNameIndexed, p));
         for (int i = 0; i < 18; ++i) s.texts.push_back(paramDisplay(i));
         return s;
     }
@@ -60,9 +60,9 @@ TEST_F(DispatcherConformance, UnknownOpcodesDoNothing) {
     for (Int32 opcode : opcodes) {
         for (const Arguments& a : arguments) {
             std::vector<char> buffer(4096, 0);
-            EXPECT_EQ(host.dispatch(opcode, a.index, a.value, buffer.data(), a.opt), 0) << "opcode " << opcode;
+            EXPECT_EQ(host_.dispatch(opcode, a.index, a.value, buffer.data(), a.opt), 0) << "opcode " << opcode;
             EXPECT_EQ(buffer, std::vector<char>(4096, 0)) << "opcode " << opcode << " wrote to its buffer";
-            EXPECT_EQ(host.dispatch(opcode, a.index, a.value, nullptr, a.opt), 0) << "opcode " << opcode;
+            EXPECT_EQ(host_.dispatch(opcode, a.index, a.value, nullptr, a.opt), 0) << "opcode " << opcode;
         }
     }
     EXPECT_EQ(snapshot(), before);
@@ -87,7 +87,7 @@ TEST_F(DispatcherConformance, CanDoClaimsNothingWhateverTheText) {
                                       "\xff\xfe",
                                       std::string(3000, 'x')};
     for (const std::string& text : texts)
-        EXPECT_EQ(host.dispatch(effCanDo, 0, 0, const_cast<char*>(text.c_str())), 0) << text.substr(0, 40);
+        EXPECT_EQ(host_.dispatch(effCanDo, 0, 0, const_cast<char*>(text.c_str())), 0) << text.substr(0, 40);
 }
 
 TEST_F(DispatcherConformance, IndicesOutOfRangeForEveryIndexedOpcode) {
@@ -98,32 +98,32 @@ TEST_F(DispatcherConformance, IndicesOutOfRangeForEveryIndexedOpcode) {
         // Texts are left as the host passed them.
         for (Int32 opcode : {effGetParamLabel, effGetParamDisplay, effGetParamName}) {
             char text[64] = "as passed";
-            EXPECT_EQ(host.dispatch(opcode, index, 0, text), 0);
+            EXPECT_EQ(host_.dispatch(opcode, index, 0, text), 0);
             EXPECT_STREQ(text, "as passed") << "opcode " << opcode;
         }
         VstParameterProperties properties;
         std::memset(&properties, 0x33, sizeof properties);
         const VstParameterProperties untouched = properties;
-        EXPECT_EQ(host.dispatch(effGetParameterProperties, index, 0, &properties), 0);
+        EXPECT_EQ(host_.dispatch(effGetParameterProperties, index, 0, &properties), 0);
         EXPECT_EQ(std::memcmp(&properties, &untouched, sizeof properties), 0);
-        EXPECT_EQ(host.dispatch(effCanBeAutomated, index), 1);
-        host.setParameter(index, 0.5f);
+        EXPECT_EQ(host_.dispatch(effCanBeAutomated, index), 1);
+        host_.setParameter(index, 0.5f);
         if (index < 19 || index > 22) {
-            EXPECT_EQ(host.getParameter(index), 0.0f);
+            EXPECT_EQ(host_.getParameter(index), 0.0f);
         }
     }
     const Int32 badPrograms[] = {-1, 16, 17, 1000, INT_MIN, INT_MAX};
     for (Int32 index : badPrograms) {
         char text[64] = "as passed";
-        EXPECT_EQ(host.dispatch(effGetProgramNameIndexed, index, 0, text), 0) << index;
+        EXPECT_EQ(host_.dispatch(effGetProgramNameIndexed, index, 0, text), 0) << index;
         EXPECT_STREQ(text, "as passed");
-        EXPECT_EQ(host.dispatch(effCopyProgram, index), 0) << index;
+        EXPECT_EQ(host_.dispatch(effCopyProgram, index), 0) << index;
     }
     std::vector<IntPtr> badProgramValues = {-1, 16, 1000, INT_MIN, INT_MAX};
     // A program number whose low 32 bits are valid, where the value is 64 bits wide.
     if constexpr (sizeof(IntPtr) == 8)
         badProgramValues.push_back(static_cast<IntPtr>(static_cast<std::int64_t>(1) << 32 | 3));
-    for (IntPtr value : badProgramValues) EXPECT_EQ(host.dispatch(effSetProgram, 0, value), 0);
+    for (IntPtr value : badProgramValues) EXPECT_EQ(host_.dispatch(effSetProgram, 0, value), 0);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -139,15 +139,15 @@ TEST_F(DispatcherConformance, HostileArgumentsToValueOpcodes) {
                              256.0f};
     for (float opt : hostile) {
         for (IntPtr value : {IntPtr{-1}, IntPtr{0}, IntPtr{300}, IntPtr{INT_MAX}}) {
-            host.dispatch(effEditKeyDown, INT_MIN, value, nullptr, opt);
-            host.dispatch(effEditKeyUp, INT_MAX, value, nullptr, opt);
-            host.dispatch(effSetEditKnobMode, 0, value, nullptr, opt);
-            host.dispatch(effSetBlockSizeAndSampleRate, 0, value, nullptr, opt);
-            host.dispatch(effSetBlockSize, 0, value, nullptr, opt);
-            host.dispatch(effSetSampleRate, 0, value, nullptr, opt);
-            host.dispatch(effMainsChanged, 0, 1);
+            host_.dispatch(effEditKeyDown, INT_MIN, value, nullptr, opt);
+            host_.dispatch(effEditKeyUp, INT_MAX, value, nullptr, opt);
+            host_.dispatch(effSetEditKnobMode, 0, value, nullptr, opt);
+            host_.dispatch(effSetBlockSizeAndSampleRate, 0, value, nullptr, opt);
+            host_.dispatch(effSetBlockSize, 0, value, nullptr, opt);
+            host_.dispatch(effSetSampleRate, 0, value, nullptr, opt);
+            host_.dispatch(effMainsChanged, 0, 1);
             StereoBuffer buffer(64, 0.25f);
-            host.processReplacing(buffer.data(), buffer.data(), 64);
+            host_.processReplacing(buffer.data(), buffer.data(), 64);
             ASSERT_EQ(conformance::checkOutput(buffer), "") << "rate " << opt;
         }
     }
@@ -172,11 +172,11 @@ TEST_F(DispatcherConformance, EventListsWithHolesAndForeignEvents) {
     list.header.events[1] = &sysex;
     list.more[0] = nullptr;
     list.more[1] = reinterpret_cast<VstEvent*>(&control);
-    EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, &list.header), 1);
-    EXPECT_EQ(host.getParameter(corvane::param::kMix), 1.0f);
+    EXPECT_EQ(host_.dispatch(effProcessEvents, 0, 0, &list.header), 1);
+    EXPECT_EQ(host_.getParameter(corvane::param::kMix), 1.0f);
     for (Int32 count : {0, -1, INT_MIN}) {
         list.header.numEvents = count;
-        EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, &list.header), 1);
+        EXPECT_EQ(host_.dispatch(effProcessEvents, 0, 0, &list.header), 1);
     }
 }
 

@@ -22,23 +22,23 @@ class EditorConformance : public CorvaneFixture {
 protected:
     void SetUp() override {
         CorvaneFixture::SetUp();
-        ASSERT_NE(window.handle(), nullptr);
-        host.recordCalls = false;  // several threads call back
+        ASSERT_NE(window_.handle(), nullptr);
+        host_.recordCalls = false;  // several threads call back
         resume(44100.0f);
     }
 
     // effEditOpen, a few idles, effEditClose; checks the child window.
     void openIdleClose(int idles = 3) {
         ERect* rect = nullptr;
-        ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_EQ(host_.dispatch(effEditGetRect, 0, 0, &rect), 1);
         ASSERT_NE(rect, nullptr);
-        ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
+        ASSERT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 1);
         expectChildWindows(1);
         for (int i = 0; i < idles; ++i) {
-            host.dispatch(effEditIdle);
+            host_.dispatch(effEditIdle);
             ParentWindow::pumpMessages();
         }
-        host.dispatch(effEditClose);
+        host_.dispatch(effEditClose);
         ParentWindow::pumpMessages();
         expectChildWindows(0);
     }
@@ -47,16 +47,16 @@ protected:
     void expectChildWindows(int count) {
 #ifdef _WIN32
         int found = 0;
-        for (HWND child = GetWindow(static_cast<HWND>(window.handle()), GW_CHILD); child;
+        for (HWND child = GetWindow(static_cast<HWND>(window_.handle()), GW_CHILD); child;
              child = GetWindow(child, GW_HWNDNEXT))
             ++found;
         EXPECT_EQ(found, count);
 #else
-        EXPECT_EQ(window.x11().children().size(), std::size_t(count));
+        EXPECT_EQ(window_.x11().children().size(), std::size_t(count));
 #endif
     }
 
-    ParentWindow window;
+    ParentWindow window_;
 };
 
 TEST_F(EditorConformance, OpenedAndClosedRepeatedly) {
@@ -65,29 +65,29 @@ TEST_F(EditorConformance, OpenedAndClosedRepeatedly) {
         openIdleClose();
         if (HasFatalFailure()) return;
         // Parameter changes and idles while closed reach no window.
-        host.setParameter(round % 18, static_cast<float>(round % 2));
-        host.dispatch(effEditIdle);
+        host_.setParameter(round % 18, static_cast<float>(round % 2));
+        host_.dispatch(effEditIdle);
     }
     // A second open replaces the first; closing twice is harmless.
-    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
-    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
+    ASSERT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 1);
+    ASSERT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 1);
     expectChildWindows(1);
-    host.dispatch(effEditClose);
-    host.dispatch(effEditClose);
+    host_.dispatch(effEditClose);
+    host_.dispatch(effEditClose);
     expectChildWindows(0);
 }
 
 TEST_F(EditorConformance, ClosingTheEffectWithTheEditorOpen) {
-    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
-    host.dispatch(effEditIdle);
-    EXPECT_EQ(host.closeEffect(), 1);
+    ASSERT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 1);
+    host_.dispatch(effEditIdle);
+    EXPECT_EQ(host_.closeEffect(), 1);
     ParentWindow::pumpMessages();
     expectChildWindows(0);
 }
 
 TEST_F(EditorConformance, OpenedWhileAnotherThreadProcesses) {
     StereoBuffer buffer(64, 0.1f);
-    LoopThread audio([&] { host.processReplacing(buffer.data(), buffer.data(), 64); });
+    LoopThread audio([&] { host_.processReplacing(buffer.data(), buffer.data(), 64); });
     for (int round = 0; round < 20; ++round) {
         audio.waitForPasses(audio.passes() + 5);
         openIdleClose();
@@ -101,7 +101,7 @@ TEST_F(EditorConformance, OpenedWhileAnotherThreadSetsParameters) {
     std::mt19937 random(3);
     LoopThread automation([&] {
         const int index = static_cast<int>(random() % 18);
-        host.setParameter(index, index == 13 ? 0.0f : static_cast<float>(random() % 2));
+        host_.setParameter(index, index == 13 ? 0.0f : static_cast<float>(random() % 2));
     });
     for (int round = 0; round < 20; ++round) {
         automation.waitForPasses(automation.passes() + 20);
@@ -144,12 +144,12 @@ std::ostream& operator<<(std::ostream& out, const ProcessResources& r) {
 
 TEST_F(EditorConformance, OpenAndCloseLeaveNothingBehindWhileAnotherThreadProcesses) {
     StereoBuffer buffer(64, 0.1f);
-    LoopThread audio([&] { host.processReplacing(buffer.data(), buffer.data(), 64); });
+    LoopThread audio([&] { host_.processReplacing(buffer.data(), buffer.data(), 64); });
     audio.waitForPasses(1);
     openIdleClose();  // the first open may set up what the process keeps (Xlib's tables)
     const ProcessResources before = processResources();
-    const long serverResources = window.x11().serverResources();
-    const int clients = window.x11().serverClients();
+    const long serverResources = window_.x11().serverResources();
+    const int clients = window_.x11().serverClients();
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         audio.waitForPasses(audio.passes() + 2);
@@ -157,8 +157,8 @@ TEST_F(EditorConformance, OpenAndCloseLeaveNothingBehindWhileAnotherThreadProces
         if (HasFatalFailure()) return;
     }
     EXPECT_EQ(processResources(), before);
-    EXPECT_EQ(window.x11().serverResources(), serverResources);
-    EXPECT_EQ(window.x11().serverClients(), clients);
+    EXPECT_EQ(window_.x11().serverResources(), serverResources);
+    EXPECT_EQ(window_.x11().serverClients(), clients);
     audio.stop();
     EXPECT_EQ(conformance::checkOutput(buffer), "");
 }
@@ -166,23 +166,23 @@ TEST_F(EditorConformance, OpenAndCloseLeaveNothingBehindWhileAnotherThreadProces
 TEST_F(EditorConformance, WithoutADisplayOpenAnswersZeroAndTheEffectGoesOn) {
     {
         x11test::WithoutDisplay noDisplay;
-        EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 0);
-        host.dispatch(effEditIdle);
-        host.dispatch(effEditClose);
+        EXPECT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 0);
+        host_.dispatch(effEditIdle);
+        host_.dispatch(effEditClose);
         expectChildWindows(0);
         StereoBuffer buffer(256, 0.1f);
-        host.processReplacing(buffer.data(), buffer.data(), 256);
+        host_.processReplacing(buffer.data(), buffer.data(), 256);
         EXPECT_EQ(conformance::checkOutput(buffer), "");
     }
     // With the display back the editor opens.
-    EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
+    EXPECT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 1);
     expectChildWindows(1);
-    host.dispatch(effEditClose);
+    host_.dispatch(effEditClose);
 }
 
 TEST_F(EditorConformance, AParentThatIsNoWindowIsRefused) {
-    EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t(0x7fffffff))), 0);
-    host.dispatch(effEditIdle);
+    EXPECT_EQ(host_.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t(0x7fffffff))), 0);
+    host_.dispatch(effEditIdle);
     openIdleClose();
 }
 

@@ -160,7 +160,7 @@ int echoDistance(hostkit::Host& host, int frames) {
     host.dispatch(effMainsChanged, 0, 0);
     host.dispatch(effMainsChanged, 0, 1);
     StereoBuffer buffer(frames);
-    buffer.left[0] = buffer.right[0] = 1.0f;
+    buffer.left.at(0) = buffer.right.at(0) = 1.0f;
     runInPlace(host, buffer);
     for (int i = 0; i < frames; ++i)
         if (std::fabs(buffer.left[i]) > 1e-4f) return i;

@@ -44,12 +44,12 @@ protected:
         for (int p = 0; p < kNumPrograms; ++p) {
             reference.dispatch(effSetProgram, 0, (p + 1) % kNumPrograms);
             reference.dispatch(effSetProgram, 0, p);
-            factoryLive[p] = live(reference);
+            factoryLive_[p] = live(reference);
         }
-        ASSERT_TRUE(host.load(corvaneModulePath()));
+        ASSERT_TRUE(host_.load(corvaneModulePath()));
         for (int p = 0; p < kNumPrograms; ++p) {
-            records[p].factory = p;
-            records[p].name = host.text(effGetProgramNameIndexed, p);
+            records_[p].factory = p;
+            records_[p].name = host_.text(effGetProgramNameIndexed, p);
         }
     }
 
@@ -59,61 +59,61 @@ protected:
         return v;
     }
 
-    Values expectedAfterSwitch(const Record& r) const { return r.factory >= 0 ? factoryLive[r.factory] : r.values; }
+    Values expectedAfterSwitch(const Record& r) const { return r.factory >= 0 ? factoryLive_[r.factory] : r.values; }
 
     void switchTo(int p) {
-        const Values before = live(host);
-        host.dispatch(effSetProgram, 0, p);
+        const Values before = live(host_);
+        host_.dispatch(effSetProgram, 0, p);
         if (p < 0 || p >= kNumPrograms) {
-            ASSERT_EQ(live(host), before) << "after refusing program " << p;
+            ASSERT_EQ(live(host_), before) << "after refusing program " << p;
             return;
         }
-        Record& outgoing = records[current];
+        Record& outgoing = records_[current_];
         outgoing.factory = -1;
         outgoing.values = before;
         outgoing.values[param::kRptInf] = 0.0f;
-        current = p;
-        Values expected = expectedAfterSwitch(records[p]);
+        current_ = p;
+        Values expected = expectedAfterSwitch(records_[p]);
         // With the loop frozen, the incoming delay time is refused until
         // the record switches the loop off, unless its clock sets it later.
-        if (loopArmed && expected[param::kDlyClk] == 0.0f) expected[param::kDlyTime] = before[param::kDlyTime];
+        if (loopArmed_ && expected[param::kDlyClk] == 0.0f) expected[param::kDlyTime] = before[param::kDlyTime];
         // In clock mode the record's ratio sets the delay, whatever it held.
         if (expected[param::kDlyClk] == 1.0f)
             expected[param::kDlyTime] = clockDelayTime(expected[param::kNum], expected[param::kDen]);
-        loopArmed = false;
-        ASSERT_EQ(live(host), expected) << "after switching to " << p;
+        loopArmed_ = false;
+        ASSERT_EQ(live(host_), expected) << "after switching to " << p;
     }
 
     void setParameter(int index, float value) {
-        if (index == param::kRptInf && value == 1.0f) loopArmed = host.getParameter(param::kDlyClk) == 0.0f;
-        if (index == param::kRptInf && value == 0.0f) loopArmed = false;
-        host.setParameter(index, value);
+        if (index == param::kRptInf && value == 1.0f) loopArmed_ = host_.getParameter(param::kDlyClk) == 0.0f;
+        if (index == param::kRptInf && value == 0.0f) loopArmed_ = false;
+        host_.setParameter(index, value);
     }
 
     void setName(const std::string& name) {
-        host.dispatch(effSetProgramName, 0, 0, const_cast<char*>(name.c_str()));
-        records[current].name = name.substr(0, 23);
+        host_.dispatch(effSetProgramName, 0, 0, const_cast<char*>(name.c_str()));
+        records_[current_].name = name.substr(0, 23);
     }
 
     void copyTo(int destination) {
-        const IntPtr answer = host.dispatch(effCopyProgram, destination);
+        const IntPtr answer = host_.dispatch(effCopyProgram, destination);
         const bool valid = destination >= 0 && destination < kNumPrograms;
         ASSERT_EQ(answer, valid ? 1 : 0) << destination;
-        if (valid) records[destination] = records[current];
+        if (valid) records_[destination] = records_[current_];
     }
 
     void checkNames() {
-        ASSERT_EQ(host.dispatch(effGetProgram), current);
-        for (int p = 0; p < kNumPrograms; ++p) ASSERT_EQ(host.text(effGetProgramNameIndexed, p), records[p].name);
-        const std::string& name = records[current].name;
-        ASSERT_EQ(host.text(effGetProgramName), name == "Init" ? "Init " + std::to_string(current + 1) : name);
+        ASSERT_EQ(host_.dispatch(effGetProgram), current_);
+        for (int p = 0; p < kNumPrograms; ++p) ASSERT_EQ(host_.text(effGetProgramNameIndexed, p), records_[p].name);
+        const std::string& name = records_[current_].name;
+        ASSERT_EQ(host_.text(effGetProgramName), name == "Init" ? "Init " + std::to_string(current_ + 1) : name);
     }
 
-    hostkit::Host host;
-    std::array<Values, kNumPrograms> factoryLive{};
-    std::array<Record, kNumPrograms> records{};
-    int current = 0;
-    bool loopArmed = false;
+    hostkit::Host host_;
+    std::array<Values, kNumPrograms> factoryLive_{};
+    std::array<Record, kNumPrograms> records_{};
+    int current_ = 0;
+    bool loopArmed_ = false;
 };
 
 std::string randomName(std::mt19937& random) {
@@ -177,8 +177,8 @@ TEST_F(ProgramConformance, EditedProgramsReadBackAfterSwitches) {
         for (int p : {3, 15, 0, 7, 8, 1, 14, 2, 9, 4, 13, 5, 12, 6, 11, 10}) {
             switchTo(p);
             if (HasFatalFailure()) return;
-            EXPECT_EQ(host.getParameter(param::kMix), static_cast<float>(p) / 16.0f);
-            EXPECT_EQ(host.getParameter(param::kFbck), 1.0f - static_cast<float>(p) / 16.0f);
+            EXPECT_EQ(host_.getParameter(param::kMix), static_cast<float>(p) / 16.0f);
+            EXPECT_EQ(host_.getParameter(param::kFbck), 1.0f - static_cast<float>(p) / 16.0f);
         }
 }
 

@@ -20,38 +20,38 @@ namespace {
 class ThreadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(host.load(corvaneModulePath())) << host.error();
-        host.recordCalls = false;
-        host.tempo = 120.0;
-        host.start(44100.0f, 64);
-        ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
+        ASSERT_TRUE(host_.load(corvaneModulePath())) << host_.error();
+        host_.recordCalls = false;
+        host_.tempo = 120.0;
+        host_.start(44100.0f, 64);
+        ASSERT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 1);
     }
     void TearDown() override {
-        if (host.effect()) host.dispatch(effEditClose);
+        if (host_.effect()) host_.dispatch(effEditClose);
     }
 
     // One block of noise through the effect in place, its output checked.
     void processNoise() {
-        conformance::fillNoise(buffer, audioRandom);
-        host.processReplacing(buffer.data(), buffer.data(), 64);
-        if (!conformance::checkOutput(buffer).empty()) badOutput.store(true);
+        conformance::fillNoise(buffer_, audioRandom_);
+        host_.processReplacing(buffer_.data(), buffer_.data(), 64);
+        if (!conformance::checkOutput(buffer_).empty()) badOutput_.store(true);
     }
 
-    hostkit::Host host;
-    ParentWindow window;
-    std::mt19937 audioRandom{1};
-    StereoBuffer buffer{64};
-    std::atomic<bool> badOutput{false};
+    hostkit::Host host_;
+    ParentWindow window_;
+    std::mt19937 audioRandom_{1};
+    StereoBuffer buffer_{64};
+    std::atomic<bool> badOutput_{false};
 };
 
 TEST_F(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
     long block = 0;
     LoopThread audio([&] {
         ++block;
-        if (block % 200 == 0) host.tempo = 90.0 + static_cast<double>(block / 200 % 7) * 15.0;
+        if (block % 200 == 0) host_.tempo = 90.0 + static_cast<double>(block / 200 % 7) * 15.0;
         if (block % 8 == 0) {
             ControlChange cc(block % 16 == 0 ? 104 : 106, static_cast<int>(block % 128));
-            host.dispatch(effProcessEvents, 0, 0, &cc.list);
+            host_.dispatch(effProcessEvents, 0, 0, &cc.list);
         }
         processNoise();
     });
@@ -65,21 +65,21 @@ TEST_F(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
         const int index = static_cast<int>(random() % 18);
         const bool onOff =
             index == 4 || index == 5 || index == 7 || index == 8 || index == 13 || index == 14 || index == 15;
-        host.setParameter(index, onOff ? static_cast<float>(random() % 2) : unit(random));
-        host.dispatch(effGetParamDisplay, index, 0, text);
-        for (int extra = 19; extra <= 22; ++extra) host.getParameter(extra);
-        if (step % 100 == 0) host.dispatch(effSetProgram, 0, static_cast<IntPtr>(random() % 16));
+        host_.setParameter(index, onOff ? static_cast<float>(random() % 2) : unit(random));
+        host_.dispatch(effGetParamDisplay, index, 0, text);
+        for (int extra = 19; extra <= 22; ++extra) host_.getParameter(extra);
+        if (step % 100 == 0) host_.dispatch(effSetProgram, 0, static_cast<IntPtr>(random() % 16));
         if (step % 10 == 0) {
-            host.dispatch(effEditIdle);
+            host_.dispatch(effEditIdle);
             ParentWindow::pumpMessages();
         }
         if (step % 1000 == 999) {
-            host.dispatch(effEditClose);
-            ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, window.handle()), 1);
+            host_.dispatch(effEditClose);
+            ASSERT_EQ(host_.dispatch(effEditOpen, 0, 0, window_.handle()), 1);
         }
     }
     audio.stop();
-    EXPECT_FALSE(badOutput.load());
+    EXPECT_FALSE(badOutput_.load());
 }
 
 // Every parameter the audio thread can change by itself: all controllers
@@ -87,7 +87,7 @@ TEST_F(ThreadingTest, AudioThreadRunsWhileTheUserInterfaceChangesEverything) {
 // which re-times the delay from inside the block start. The user-interface
 // thread only reads, so whatever it sees was written on the audio thread.
 TEST_F(ThreadingTest, ControllersAndHostTempoOnTheAudioThreadWhileTheInterfaceReads) {
-    host.dispatch(effSetProgram, 0, 1);  // a program in clock mode
+    host_.dispatch(effSetProgram, 0, 1);  // a program in clock mode
     long block = 0;
     LoopThread audio([&] {
         ++block;
@@ -97,8 +97,8 @@ TEST_F(ThreadingTest, ControllersAndHostTempoOnTheAudioThreadWhileTheInterfaceRe
         // delay and the echoes keep moving.
         if (controller == 117 || controller == 118) value = 127;
         ControlChange cc(controller, value);
-        host.dispatch(effProcessEvents, 0, 0, &cc.list);
-        if (block % 5 == 0) host.tempo = 60.0 + static_cast<double>(block / 5 % 13) * 20.0;
+        host_.dispatch(effProcessEvents, 0, 0, &cc.list);
+        if (block % 5 == 0) host_.tempo = 60.0 + static_cast<double>(block / 5 % 13) * 20.0;
         processNoise();
     });
     audio.waitForPasses(10);
@@ -107,18 +107,18 @@ TEST_F(ThreadingTest, ControllersAndHostTempoOnTheAudioThreadWhileTheInterfaceRe
     VstParameterProperties properties{};
     for (int pass = 0; pass < 300 || audio.passes() < 3000; ++pass) {
         for (int index = 0; index < 23; ++index) {
-            host.getParameter(index);
+            host_.getParameter(index);
             if (index >= 18) continue;
-            host.dispatch(effGetParamDisplay, index, 0, text);
-            host.dispatch(effGetParamName, index, 0, text);
-            host.dispatch(effGetParamLabel, index, 0, text);
-            host.dispatch(effGetParameterProperties, index, 0, &properties);
+            host_.dispatch(effGetParamDisplay, index, 0, text);
+            host_.dispatch(effGetParamName, index, 0, text);
+            host_.dispatch(effGetParamLabel, index, 0, text);
+            host_.dispatch(effGetParameterProperties, index, 0, &properties);
         }
-        host.dispatch(effEditIdle);
+        host_.dispatch(effEditIdle);
         ParentWindow::pumpMessages();
     }
     audio.stop();
-    EXPECT_FALSE(badOutput.load());
+    EXPECT_FALSE(badOutput_.load());
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ using dshowbase::ComPtr;
 
 class Inner final : public dshowbase::CUnknown, public IPersist {
 public:
-    Inner(IUnknown* outer, bool& destroyed) : CUnknown("Inner", outer), destroyed(destroyed) {}
-    ~Inner() override { destroyed = true; }
+    Inner(IUnknown* outer, bool& destroyed) : CUnknown("Inner", outer), destroyed_(destroyed) {}
+    ~Inner() override { destroyed_ = true; }
     DSHOWBASE_DECLARE_IUNKNOWN
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID iid, void** object) override {
         if (object && iid == IID_IPersist) return dshowbase::GetInterface(static_cast<IPersist*>(this), object);
@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    bool& destroyed;
+    bool& destroyed_;
 };
 
 // An outer object that exposes the inner object's IPersist as its own.

@@ -58,38 +58,38 @@ TEST_F(ControlsTest, OnOffButtonClickTogglesByTheIntegerPart) {
         float after;
     } cases[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {1.5f, 0.0f}};
     for (const auto& c : cases) {
-        changes.clear();
+        changes_.clear();
         button->setValue(c.before);
         click({5, 5});
-        EXPECT_EQ(changes, (std::vector<Change>{{4, c.after}})) << c.before;
+        EXPECT_EQ(changes_, (std::vector<Change>{{4, c.after}})) << c.before;
     }
-    changes.clear();
+    changes_.clear();
     click({5, 5}, kRButton);
-    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(changes_.empty());
 }
 
 TEST_F(ControlsTest, HorizontalSwitchFollowsThePointerWhileHeld) {
-    bitmaps.add(1, stripDib(15, 10, 2));
+    bitmaps_.add(1, stripDib(15, 10, 2));
     auto* bitmap = new CBitmap(1);
     auto* sw = add(new CHorizontalSwitch({40, 20, 55, 30}, this, 15, 2, 10, 2, bitmap, {}));
     bitmap->forget();
     // Each position is 15 / 2 = 7 pixels wide: 40..46 left, from 47 right.
     gesture({{{41, 25}, kLButton}, {{47, 25}, kLButton}, {{60, 25}, kLButton}, {{46, 25}, kLButton}, {{46, 25}, 0}});
-    EXPECT_EQ(changes, (std::vector<Change>{{15, 1.0f}, {15, 0.0f}}));
+    EXPECT_EQ(changes_, (std::vector<Change>{{15, 1.0f}, {15, 0.0f}}));
     EXPECT_EQ(sw->frameIndex(), 0);
-    changes.clear();
+    changes_.clear();
     gesture({{{50, 25}, kLButton}});
-    EXPECT_EQ(changes, (std::vector<Change>{{15, 1.0f}}));
+    EXPECT_EQ(changes_, (std::vector<Change>{{15, 1.0f}}));
 }
 
 TEST_F(ControlsTest, HorizontalSwitchControlClickRestoresTheDefault) {
     auto* sw = add(new CHorizontalSwitch({40, 20, 55, 30}, this, 15, 2, 10, 2, nullptr, {}));
     sw->setValue(1.0f);
     click({41, 25}, kLButton | kControl);
-    EXPECT_EQ(changes, (std::vector<Change>{{15, 0.5f}}));
-    changes.clear();
+    EXPECT_EQ(changes_, (std::vector<Change>{{15, 0.5f}}));
+    changes_.clear();
     click({41, 25}, kLButton | kControl);  // already there: nothing to tell
-    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(changes_.empty());
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ class Gradient : public CControl {
 public:
     explicit Gradient(const CRect& r) : CControl(r, nullptr, 0) {}
     void draw(CDrawContext* context) override {
-        const CRect area = size.intersection(context->getClipRect());
+        const CRect area = size_.intersection(context->getClipRect());
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
-                context->target().at(x, y) = std::uint32_t(x * 0x020000 + y * 0x000300 + int(value * 255.0f));
+                context->target().at(x, y) = std::uint32_t(x * 0x020000 + y * 0x000300 + int(value_ * 255.0f));
         setDirty(false);
     }
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <vector>
+
+#include "hostkit/portable_noise.h"
 
 namespace render {
 namespace {
@@ -14,18 +16,13 @@ constexpr float kDemoPeak = 0.5f;     // -6 dBFS
 
 using Mono = std::vector<float>;
 
-// A small deterministic noise generator (xorshift), so that every demo is the same.
+// Full-scale white noise in [-1, 1), the same in every demo.
 class Noise {
 public:
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
+    float next() { return 2.0f * portable_.next(); }
 
 private:
-    std::uint32_t state_ = 0x2545F491u;
+    hostkit::PortableNoise portable_;
 };
 
 double noteFrequency(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }

@@ -34,33 +34,33 @@ struct FormatCase {
 // before it and suspended after it, as the filter does.
 class DirectRender {
 public:
-    explicit DirectRender(const WavSpec& shape) : shape(shape) {
-        host.Load(filtertest::CorvanePath().c_str());
-        EXPECT_TRUE(host.IsLoaded());
-        host.SetStreamFormat(1, static_cast<std::int32_t>(shape.sampleRate), ambrel::AdapterFilter::kBlockSize);
+    explicit DirectRender(const WavSpec& shape) : shape_(shape) {
+        host_.Load(filtertest::CorvanePath().c_str());
+        EXPECT_TRUE(host_.IsLoaded());
+        host_.SetStreamFormat(1, static_cast<std::int32_t>(shape.sampleRate), ambrel::AdapterFilter::kBlockSize);
     }
 
     void Render(const std::vector<BYTE>& input, const std::vector<long>& sizes) {
-        const std::size_t frames = input.size() / shape.BlockAlign();
+        const std::size_t frames = input.size() / shape_.BlockAlign();
         left.assign(frames, 0.0f);
         right.assign(frames, 0.0f);
-        for (std::size_t i = 0; i < frames * shape.channels; ++i) {
+        for (std::size_t i = 0; i < frames * shape_.channels; ++i) {
             const float value = InputSample(input, i);
-            if (shape.channels == 1) {
+            if (shape_.channels == 1) {
                 left[i] = right[i] = value;
             } else {
                 (i % 2 ? right : left)[i / 2] = value;
             }
         }
-        host.Resume();
+        host_.Resume();
         std::size_t at = 0;
         for (long bytes : sizes) {
-            const auto count = static_cast<std::int32_t>(bytes / shape.BlockAlign());
+            const auto count = static_cast<std::int32_t>(bytes / shape_.BlockAlign());
             float* channels[2] = {left.data() + at, right.data() + at};
-            host.Process(channels, channels, count, nullptr);
+            host_.Process(channels, channels, count, nullptr);
             at += count;
         }
-        host.Suspend();
+        host_.Suspend();
         EXPECT_EQ(frames, at);
     }
 
@@ -68,7 +68,7 @@ public:
 
 private:
     float InputSample(const std::vector<BYTE>& input, std::size_t i) const {
-        if (shape.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
+        if (shape_.formatTag == WAVE_FORMAT_IEEE_FLOAT) {
             float value;
             std::memcpy(&value, &input[i * 4], 4);
             return value;
@@ -78,8 +78,8 @@ private:
         return sample / 32768.0f;
     }
 
-    WavSpec shape;
-    ambrel::PluginHost host{nullptr};
+    WavSpec shape_;
+    ambrel::PluginHost host_{nullptr};
 };
 
 // The captured output equals the direct render: float stereo bit for bit,
@@ -119,7 +119,7 @@ void ExpectSameAudio(const WavSpec& shape, const DirectRender& direct, const std
 class CorvaneGraph : public ::testing::TestWithParam<FormatCase> {
 protected:
     void SetUp() override { dshowtest::ArmWatchdog(90); }
-    dshowtest::ComScope com;
+    dshowtest::ComScope com_;
 };
 
 TEST_P(CorvaneGraph, RendersAsCorvaneDoesDirectlyAndAgainAfterSeekingBack) {
@@ -154,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, CorvaneGraph,
                                            FormatCase{"Pcm16Mono", {WAVE_FORMAT_PCM, 1, 22050, 16}},
                                            FormatCase{"FloatStereo", {WAVE_FORMAT_IEEE_FLOAT, 2, 48000, 32}},
                                            FormatCase{"FloatMono", {WAVE_FORMAT_IEEE_FLOAT, 1, 44100, 32}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -24,24 +24,24 @@ protected:
     void Configure(float gain) {
         test_plugins::Config config;
         config.gain = gain;
-        plugin.Configure(config);
+        plugin_.Configure(config);
     }
     std::vector<vst2::IntPtr> ProcessedFrames() const {
         std::vector<vst2::IntPtr> frames;
-        for (const test_plugins::Call& call : plugin.Calls())
+        for (const test_plugins::Call& call : plugin_.Calls())
             if (call.kind == CallKind::processReplacing) frames.push_back(call.value);
         return frames;
     }
 
-    test_plugins::TestPlugin plugin{"logging"};
+    test_plugins::TestPlugin plugin_{"logging"};
 };
 
 TEST_F(FilterProcessing, ALargeSampleRegrowsTheWorkBuffersOnceAndGoesThroughInOneCall) {
     Configure(0.5f);
-    FilterUnderTest filter(plugin.Path());
+    FilterUnderTest filter(plugin_.Path());
     filter.SetFormat(WAVE_FORMAT_IEEE_FLOAT, 2);
     EXPECT_EQ(16384, filter->BufferFrames());
-    plugin.ClearCalls();
+    plugin_.ClearCalls();
 
     std::vector<float> input(2 * 20000);
     for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<float>(i % 1000) / 1000.0f - 0.5f;
@@ -59,7 +59,7 @@ TEST_F(FilterProcessing, ALargeSampleRegrowsTheWorkBuffersOnceAndGoesThroughInOn
 
 TEST_F(FilterProcessing, SixteenBitOutputSaturatesAtFullScaleInStereoAndMono) {
     Configure(2.0f);
-    FilterUnderTest filter(plugin.Path());
+    FilterUnderTest filter(plugin_.Path());
     const std::vector<std::int16_t> input = {32767, -32768, 16384, -16384, 100, -7};
     const std::vector<std::int16_t> stereo = {32767, -32768, 32767, -32768, 200, -14};
     // Mono: each half of the doubled sample stored on its own, then saturated.
@@ -80,12 +80,12 @@ TEST_F(FilterProcessing, SixteenBitOutputSaturatesAtFullScaleInStereoAndMono) {
 TEST_F(FilterProcessing, TheStreamFormatAndTheTransportReachThePlugin) {
     for (int fixedBlocks : {0, 1}) {
         SCOPED_TRACE(fixedBlocks);
-        FilterUnderTest filter(plugin.Path(), 0, fixedBlocks);
-        plugin.ClearCalls();
+        FilterUnderTest filter(plugin_.Path(), 0, fixedBlocks);
+        plugin_.ClearCalls();
         filter.SetFormat(WAVE_FORMAT_IEEE_FLOAT, 2, 48000);
         filter->StartStreaming();
         filter->StopStreaming();
-        std::vector<test_plugins::Call> calls = plugin.Calls();
+        std::vector<test_plugins::Call> calls = plugin_.Calls();
         ASSERT_EQ(6u, calls.size());
         EXPECT_EQ(vst2::effMainsChanged, calls[0].opcode);
         EXPECT_EQ(0, calls[0].value);
@@ -110,18 +110,18 @@ TEST_F(FilterProcessing, AZeroByteSampleProcessesNothing) {
     } formats[] = {
         {WAVE_FORMAT_IEEE_FLOAT, 2}, {WAVE_FORMAT_IEEE_FLOAT, 1}, {WAVE_FORMAT_PCM, 2}, {WAVE_FORMAT_PCM, 1}};
     for (int fixedBlocks : {0, 1}) {
-        FilterUnderTest filter(plugin.Path(), 0, fixedBlocks);
+        FilterUnderTest filter(plugin_.Path(), 0, fixedBlocks);
         for (const auto& format : formats) {
             SCOPED_TRACE(std::to_string(fixedBlocks) + " " + std::to_string(format.tag) + " " +
                          std::to_string(format.channels));
             filter.SetFormat(format.tag, format.channels);
             filter->StartStreaming();
-            plugin.ClearCalls();
+            plugin_.ClearCalls();
             const std::vector<BYTE> bytes(64, 0x5A);
             TestSample empty(bytes);
             empty.SetDataLength(0);
             EXPECT_EQ(S_OK, filter->Transform(&empty));
-            EXPECT_TRUE(plugin.Calls().empty());
+            EXPECT_TRUE(plugin_.Calls().empty());
             EXPECT_EQ(bytes, empty.Bytes());
             EXPECT_EQ(0, filter->Automation().RunningTime());
             filter->StopStreaming();
@@ -179,7 +179,7 @@ TEST_F(FilterProcessing, AProgramSwitchRepaintsTheAttachedPage) {
             return GetUpdateRect(window, &rect, FALSE) && rect.right > 0;
         }
     } page;
-    FilterUnderTest filter(plugin.Path());
+    FilterUnderTest filter(plugin_.Path());
     ValidateRect(page.window, nullptr);
     auto link = filter.Query<ambrel::IFilterPageLink>(ambrel::IID_IFilterPageLink);
     link->AttachPage(&page, nullptr);

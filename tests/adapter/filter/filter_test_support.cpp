@@ -38,22 +38,22 @@ AM_MEDIA_TYPE TypeOf(std::vector<BYTE>& block, const GUID& major) {
 
 std::string CorvanePath() { return dshowtest::WindowsPath(CORVANE_PLUGIN_PATH); }
 
-FilterUnderTest::FilterUnderTest(const std::string& pluginPath, int stereoOnly, int fixedBlocks) : path(pluginPath) {
+FilterUnderTest::FilterUnderTest(const std::string& pluginPath, int stereoOnly, int fixedBlocks) : path_(pluginPath) {
     dshowtest::ArmWatchdog(60);  // a plug-in or a stream stuck in a test ends the test process
-    entry.filterClassId = ambrel::kBuiltInFilterClassId;
-    entry.pageClassId = ambrel::kBuiltInPageClassId;
-    entry.stereoOnly = stereoOnly;
-    entry.fixedBlocks = fixedBlocks;
+    entry_.filterClassId = ambrel::kBuiltInFilterClassId;
+    entry_.pageClassId = ambrel::kBuiltInPageClassId;
+    entry_.stereoOnly = stereoOnly;
+    entry_.fixedBlocks = fixedBlocks;
     HRESULT result = S_OK;
-    filter = new ambrel::AdapterFilter("Filter under test", nullptr, &entry.filterClassId, &entry.pageClassId, &result,
-                                       path.c_str(), &entry);
-    filter->NonDelegatingQueryInterface(IID_IBaseFilter, held.PutVoid());
+    filter_ = new ambrel::AdapterFilter("Filter under test", nullptr, &entry_.filterClassId, &entry_.pageClassId,
+                                        &result, path_.c_str(), &entry_);
+    filter_->NonDelegatingQueryInterface(IID_IBaseFilter, held_.PutVoid());
 }
 
 void FilterUnderTest::SetFormat(WORD tag, WORD channels, DWORD rate) {
     std::vector<BYTE> block = WaveBlock(tag, channels, tag == WAVE_FORMAT_PCM ? 16 : 32, rate);
     AM_MEDIA_TYPE type = TypeOf(block);
-    filter->SetMediaType(PINDIR_INPUT, &type);
+    filter_->SetMediaType(PINDIR_INPUT, &type);
 }
 
 HRESULT STDMETHODCALLTYPE TestSample::QueryInterface(REFIID iid, void** object) {
@@ -66,14 +66,14 @@ HRESULT STDMETHODCALLTYPE TestSample::QueryInterface(REFIID iid, void** object) 
 }
 
 HRESULT STDMETHODCALLTYPE TestSample::GetPointer(BYTE** data) {
-    *data = bytes.data();
+    *data = bytes_.data();
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE TestSample::GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) {
-    if (!hasTime) return VFW_E_SAMPLE_TIME_NOT_SET;
-    *start = timeStart;
-    *stop = timeStop;
+    if (!hasTime_) return VFW_E_SAMPLE_TIME_NOT_SET;
+    *start = timeStart_;
+    *stop = timeStop_;
     return S_OK;
 }
 

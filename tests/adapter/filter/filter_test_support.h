@@ -30,43 +30,43 @@ std::string CorvanePath();
 class FilterUnderTest {
 public:
     explicit FilterUnderTest(const std::string& pluginPath, int stereoOnly = 0, int fixedBlocks = 0);
-    ambrel::AdapterFilter* operator->() const { return filter; }
-    ambrel::AdapterFilter& operator*() const { return *filter; }
-    IBaseFilter* Base() const { return held.Get(); }
+    ambrel::AdapterFilter* operator->() const { return filter_; }
+    ambrel::AdapterFilter& operator*() const { return *filter_; }
+    IBaseFilter* Base() const { return held_.Get(); }
     template <class Interface>
     ComPtr<Interface> Query(REFIID iid) const {
         ComPtr<Interface> result;
-        held->QueryInterface(iid, result.PutVoid());
+        held_->QueryInterface(iid, result.PutVoid());
         return result;
     }
     // Fixes the stream format as a connection would (SetMediaType on the input).
     void SetFormat(WORD tag, WORD channels, DWORD rate = 44100);
 
 private:
-    ambrel::PluginEntry entry{};
-    std::string path;
-    ambrel::AdapterFilter* filter;
-    ComPtr<IBaseFilter> held;
+    ambrel::PluginEntry entry_{};
+    std::string path_;
+    ambrel::AdapterFilter* filter_;
+    ComPtr<IBaseFilter> held_;
 };
 
 // A media sample over bytes of the test's own, with optional time stamps.
 class TestSample final : public IMediaSample {
 public:
-    explicit TestSample(std::vector<BYTE> bytes) : bytes(std::move(bytes)) {}
+    explicit TestSample(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
     void SetTimes(REFERENCE_TIME start, REFERENCE_TIME stop) {
-        timeStart = start;
-        timeStop = stop;
-        hasTime = true;
+        timeStart_ = start;
+        timeStop_ = stop;
+        hasTime_ = true;
     }
-    std::vector<BYTE>& Bytes() { return bytes; }
+    std::vector<BYTE>& Bytes() { return bytes_; }
     // The length of the data in the buffer; all of its bytes unless set.
-    void SetDataLength(LONG length) { dataLength = length; }
+    void SetDataLength(LONG length) { dataLength_ = length; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE GetPointer(BYTE** data) override;
-    LONG STDMETHODCALLTYPE GetSize() override { return static_cast<LONG>(bytes.size()); }
+    LONG STDMETHODCALLTYPE GetSize() override { return static_cast<LONG>(bytes_.size()); }
     HRESULT STDMETHODCALLTYPE GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) override;
     HRESULT STDMETHODCALLTYPE SetTime(REFERENCE_TIME*, REFERENCE_TIME*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE IsSyncPoint() override { return S_OK; }
@@ -74,7 +74,7 @@ public:
     HRESULT STDMETHODCALLTYPE IsPreroll() override { return S_FALSE; }
     HRESULT STDMETHODCALLTYPE SetPreroll(BOOL) override { return E_NOTIMPL; }
     LONG STDMETHODCALLTYPE GetActualDataLength() override {
-        return dataLength >= 0 ? dataLength : static_cast<LONG>(bytes.size());
+        return dataLength_ >= 0 ? dataLength_ : static_cast<LONG>(bytes_.size());
     }
     HRESULT STDMETHODCALLTYPE SetActualDataLength(LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetMediaType(AM_MEDIA_TYPE** type) override;
@@ -85,11 +85,11 @@ public:
     HRESULT STDMETHODCALLTYPE SetMediaTime(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
 
 private:
-    std::vector<BYTE> bytes;
-    LONG dataLength = -1;
-    bool hasTime = false;
-    REFERENCE_TIME timeStart = 0;
-    REFERENCE_TIME timeStop = 0;
+    std::vector<BYTE> bytes_;
+    LONG dataLength_ = -1;
+    bool hasTime_ = false;
+    REFERENCE_TIME timeStart_ = 0;
+    REFERENCE_TIME timeStop_ = 0;
 };
 
 // Typed views of sample bytes.

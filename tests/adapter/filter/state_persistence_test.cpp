@@ -168,29 +168,29 @@ protected:
         char name[ambrel::PluginHost::kProgramNameSize] = "Other";
         other->Host()->SetProgramName(1, name);
         other->Host()->SetParameter(3, 0.5f);
-        valid = Saved(other);
-        target->Host()->SetProgram(4);
-        before = StateOf(target);
-        Saved(target, TRUE);
+        valid_ = Saved(other);
+        target_->Host()->SetProgram(4);
+        before_ = StateOf(target_);
+        Saved(target_, TRUE);
     }
     // The load failed with `expected` and left the target exactly as it was.
     void ExpectRefused(const Bytes& bytes, HRESULT expected) {
-        EXPECT_EQ(expected, Load(target, bytes));
-        EXPECT_EQ(S_FALSE, target->IsDirty());
-        EXPECT_EQ(before, StateOf(target));
+        EXPECT_EQ(expected, Load(target_, bytes));
+        EXPECT_EQ(S_FALSE, target_->IsDirty());
+        EXPECT_EQ(before_, StateOf(target_));
     }
 
-    FilterUnderTest target{CorvanePath()};
-    Bytes valid;
-    PluginState before;
+    FilterUnderTest target_{CorvanePath()};
+    Bytes valid_;
+    PluginState before_;
 };
 
 TEST_F(DamagedStreams, ATruncatedEntryChangesNothing) {
-    for (std::size_t length = kPrefix; length < valid.size(); length += length < kPrefix + 48 ? 1 : 97) {
+    for (std::size_t length = kPrefix; length < valid_.size(); length += length < kPrefix + 48 ? 1 : 97) {
         SCOPED_TRACE(length);
-        ExpectRefused(Bytes(valid.begin(), valid.begin() + length), VFW_E_INVALID_FILE_FORMAT);
+        ExpectRefused(Bytes(valid_.begin(), valid_.begin() + length), VFW_E_INVALID_FILE_FORMAT);
     }
-    ExpectRefused(Bytes(valid.begin(), valid.end() - 1), VFW_E_INVALID_FILE_FORMAT);
+    ExpectRefused(Bytes(valid_.begin(), valid_.end() - 1), VFW_E_INVALID_FILE_FORMAT);
 }
 
 TEST_F(DamagedStreams, ImpossibleCountsAndLengthsChangeNothing) {
@@ -205,7 +205,7 @@ TEST_F(DamagedStreams, ImpossibleCountsAndLengthsChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes bytes = valid;
+        Bytes bytes = valid_;
         if (std::strstr(c.name, "chunk form")) SetWord(bytes, kPrefix + 4, 1);
         SetWord(bytes, c.offset, c.value);
         ExpectRefused(bytes, VFW_E_INVALID_FILE_FORMAT);
@@ -215,23 +215,23 @@ TEST_F(DamagedStreams, ImpossibleCountsAndLengthsChangeNothing) {
 TEST_F(DamagedStreams, GarbageAfterAValidPrefixChangesNothingUnlessItIsAWholeEntry) {
     std::mt19937 random(1211);
     for (int round = 0; round < 200; ++round) {
-        Bytes bytes(valid.begin(), valid.begin() + kPrefix);
+        Bytes bytes(valid_.begin(), valid_.begin() + kPrefix);
         bytes.resize(kPrefix + random() % 120);
         for (std::size_t i = kPrefix; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(random());
         if (bytes.size() >= kPrefix + 8) SetWord(bytes, kPrefix + 4, round % 2);  // both forms
-        if (Load(target, bytes) == S_OK) {
+        if (Load(target_, bytes) == S_OK) {
             // Whatever it was, it held a whole entry: start again from a clean state.
-            target->Host()->SetProgram(4);
+            target_->Host()->SetProgram(4);
             continue;
         }
-        ASSERT_EQ(before, StateOf(target)) << round;
+        ASSERT_EQ(before_, StateOf(target_)) << round;
     }
 }
 
 // A stream that fails every read after `readable` bytes, or every write.
 class FailingStream final : public IStream {
 public:
-    FailingStream(const Bytes& bytes, ULONG readable) : inner(StreamOver(bytes)), readable(readable) {}
+    FailingStream(const Bytes& bytes, ULONG readable) : inner_(StreamOver(bytes)), readable_(readable) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -239,9 +239,9 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE Read(void* data, ULONG size, ULONG* read) override {
-        if (size > readable) return STG_E_READFAULT;
-        readable -= size;
-        return inner->Read(data, size, read);
+        if (size > readable_) return STG_E_READFAULT;
+        readable_ -= size;
+        return inner_->Read(data, size, read);
     }
     HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_MEDIUMFULL; }
     HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
@@ -257,22 +257,22 @@ public:
     HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
 
 private:
-    ComPtr<IStream> inner;
-    ULONG readable;
+    ComPtr<IStream> inner_;
+    ULONG readable_;
 };
 
 TEST_F(DamagedStreams, StreamErrorsAreReturnedAndChangeNothing) {
     for (ULONG readable : {0ul, 30ul, 1000ul, 2215ul}) {
         SCOPED_TRACE(readable);
-        FailingStream stream(valid, readable);
-        EXPECT_EQ(STG_E_READFAULT, target->Load(&stream));
-        EXPECT_EQ(before, StateOf(target));
+        FailingStream stream(valid_, readable);
+        EXPECT_EQ(STG_E_READFAULT, target_->Load(&stream));
+        EXPECT_EQ(before_, StateOf(target_));
     }
-    FailingStream full(valid, 0);
-    EXPECT_EQ(STG_E_MEDIUMFULL, target->Save(&full, TRUE));
-    target->SetParam(0, 0.5f);
-    EXPECT_EQ(STG_E_MEDIUMFULL, target->Save(&full, TRUE));
-    EXPECT_EQ(S_OK, target->IsDirty());  // a failed save leaves the state unsaved
+    FailingStream full(valid_, 0);
+    EXPECT_EQ(STG_E_MEDIUMFULL, target_->Save(&full, TRUE));
+    target_->SetParam(0, 0.5f);
+    EXPECT_EQ(STG_E_MEDIUMFULL, target_->Save(&full, TRUE));
+    EXPECT_EQ(S_OK, target_->IsDirty());  // a failed save leaves the state unsaved
 }
 
 }  // namespace

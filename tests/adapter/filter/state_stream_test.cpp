@@ -52,17 +52,17 @@ protected:
     // Four programs of three parameters (the test plug-ins' default).
     void Open(PluginHost& host, const char* kind) { host.Load(test_plugins::PluginPath(kind).c_str()); }
 
-    test_plugins::TestPlugin logging{"logging"};
-    PluginHost saved{nullptr};
-    PluginHost restored{nullptr};
+    test_plugins::TestPlugin logging_{"logging"};
+    PluginHost saved_{nullptr};
+    PluginHost restored_{nullptr};
 };
 
 TEST_F(StateStream, ParameterFormLaysOutEveryProgramAndKeepsTheCurrentOne) {
-    Open(saved, "logging");
+    Open(saved_, "logging");
     char renamed[PluginHost::kProgramNameSize] = "Renamed";
-    saved.SetProgramName(0, renamed);
-    saved.SetProgram(2);
-    const Bytes bytes = Save(saved);
+    saved_.SetProgramName(0, renamed);
+    saved_.SetProgram(2);
+    const Bytes bytes = Save(saved_);
 
     ASSERT_EQ(4u * (64 + 4 * 3) + 28, bytes.size());
     EXPECT_EQ(bytes.size(), Word(bytes, 0));  // size field: from itself to the end
@@ -83,33 +83,33 @@ TEST_F(StateStream, ParameterFormLaysOutEveryProgramAndKeepsTheCurrentOne) {
     }
     EXPECT_EQ(2u, Word(bytes, bytes.size() - 12));
     EXPECT_EQ(0u, Word(bytes, bytes.size() - 8));
-    EXPECT_EQ(2, saved.GetProgram());
+    EXPECT_EQ(2, saved_.GetProgram());
 }
 
 TEST_F(StateStream, ParameterFormRoundTripsNamesValuesAndCurrentProgram) {
-    Open(saved, "logging");
-    Open(restored, "logging");
+    Open(saved_, "logging");
+    Open(restored_, "logging");
     char renamed[PluginHost::kProgramNameSize] = "Tape Room";
-    saved.SetProgram(1);
-    saved.SetProgramName(1, renamed);
-    saved.SetParameter(2, 0.125f);
-    saved.SetProgram(3);
+    saved_.SetProgram(1);
+    saved_.SetProgramName(1, renamed);
+    saved_.SetParameter(2, 0.125f);
+    saved_.SetProgram(3);
     StateEntry entry;
-    ASSERT_EQ(StateReadStatus::ok, Read(Save(saved), entry));
+    ASSERT_EQ(StateReadStatus::ok, Read(Save(saved_), entry));
 
-    logging.ClearCalls();
-    ambrel::ApplyStateEntry(entry, restored);
-    EXPECT_EQ(3, restored.GetProgram());
+    logging_.ClearCalls();
+    ambrel::ApplyStateEntry(entry, restored_);
+    EXPECT_EQ(3, restored_.GetProgram());
     for (int p = 0; p < 4; ++p) {
-        EXPECT_EQ(CachedName(saved, p), CachedName(restored, p));
-        saved.SetProgram(p);
-        restored.SetProgram(p);
-        for (int j = 0; j < 3; ++j) EXPECT_EQ(saved.GetParameter(j), restored.GetParameter(j)) << p << "/" << j;
+        EXPECT_EQ(CachedName(saved_, p), CachedName(restored_, p));
+        saved_.SetProgram(p);
+        restored_.SetProgram(p);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(saved_.GetParameter(j), restored_.GetParameter(j)) << p << "/" << j;
     }
     // Each name reached the plug-in while its program was selected.
     std::vector<vst2::Int32> namedAfterSelecting;
     vst2::IntPtr selected = -1;
-    for (const test_plugins::Call& call : logging.Calls()) {
+    for (const test_plugins::Call& call : logging_.Calls()) {
         if (call.kind != test_plugins::CallKind::dispatch) continue;
         if (call.opcode == vst2::effSetProgram) selected = call.value;
         if (call.opcode == vst2::effSetProgramName && call.index == selected) namedAfterSelecting.push_back(call.index);
@@ -119,11 +119,11 @@ TEST_F(StateStream, ParameterFormRoundTripsNamesValuesAndCurrentProgram) {
 
 TEST_F(StateStream, ChunkFormCarriesTheBankChunkAndRoundTrips) {
     test_plugins::TestPlugin chunks("chunks");
-    Open(saved, "chunks");
-    Open(restored, "chunks");
-    saved.SetProgram(1);
-    saved.SetParameter(0, 0.875f);
-    const Bytes bytes = Save(saved);
+    Open(saved_, "chunks");
+    Open(restored_, "chunks");
+    saved_.SetProgram(1);
+    saved_.SetParameter(0, 0.875f);
+    const Bytes bytes = Save(saved_);
     const std::uint32_t chunkLength = 4 + 4 * (vst2::kVstMaxProgNameLen + 4 * 3);  // the plug-in's own layout
     ASSERT_EQ(chunkLength + 24, bytes.size());
     EXPECT_EQ(chunkLength + 24, Word(bytes, 0));
@@ -132,29 +132,29 @@ TEST_F(StateStream, ChunkFormCarriesTheBankChunkAndRoundTrips) {
 
     StateEntry entry;
     ASSERT_EQ(StateReadStatus::ok, Read(bytes, entry));
-    ambrel::ApplyStateEntry(entry, restored);
-    EXPECT_EQ(1, restored.GetProgram());
-    EXPECT_EQ(0.875f, restored.GetParameter(0));
-    EXPECT_EQ(bytes, Save(restored));
+    ambrel::ApplyStateEntry(entry, restored_);
+    EXPECT_EQ(1, restored_.GetProgram());
+    EXPECT_EQ(0.875f, restored_.GetParameter(0));
+    EXPECT_EQ(bytes, Save(restored_));
 }
 
 TEST_F(StateStream, AFullSixtyFourByteNameReachesThePluginCutToSixtyThree) {
-    Open(saved, "logging");
-    Open(restored, "logging");
-    Bytes bytes = Save(saved);
+    Open(saved_, "logging");
+    Open(restored_, "logging");
+    Bytes bytes = Save(saved_);
     std::memset(bytes.data() + 16, 'A', 64);
     StateEntry entry;
     ASSERT_EQ(StateReadStatus::ok, Read(bytes, entry));
-    ambrel::ApplyStateEntry(entry, restored);
-    EXPECT_EQ(std::string(63, 'A'), CachedName(restored, 0));
+    ambrel::ApplyStateEntry(entry, restored_);
+    EXPECT_EQ(std::string(63, 'A'), CachedName(restored_, 0));
 }
 
 TEST_F(StateStream, EveryTruncationOfAValidEntryIsRefused) {
-    Open(saved, "logging");
+    Open(saved_, "logging");
     test_plugins::TestPlugin chunks("chunks");
     PluginHost chunked(nullptr);
     Open(chunked, "chunks");
-    for (const Bytes& whole : {Save(saved), Save(chunked)}) {
+    for (const Bytes& whole : {Save(saved_), Save(chunked)}) {
         for (std::size_t length = 0; length < whole.size(); ++length) {
             StateEntry entry;
             EXPECT_EQ(StateReadStatus::invalid, ambrel::ReadStateStream(whole.data(), length, entry)) << length;
@@ -163,8 +163,8 @@ TEST_F(StateStream, EveryTruncationOfAValidEntryIsRefused) {
 }
 
 TEST_F(StateStream, ImpossibleCountsAreRefusedWithoutReservingTheirSize) {
-    Open(saved, "logging");
-    const Bytes valid = Save(saved);
+    Open(saved_, "logging");
+    const Bytes valid = Save(saved_);
     struct Case {
         const char* name;
         std::size_t offset;

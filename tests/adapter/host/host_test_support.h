@@ -15,7 +15,7 @@ namespace host_test {
 // The filter's side: fixedBlocks, the application's capture callback (events
 // recorded as "Begin(3)", "Changed(3,0.5)", "End(3)"), dirty marks and page
 // repaints ("erase" / "no erase").
-class FakeFilter : public ambrel::PluginHostOwner, public ambrel::ParameterCapture {
+class FakeFilter final : public ambrel::PluginHostOwner, public ambrel::ParameterCapture {
 public:
     explicit FakeFilter(bool fixedBlocks = false, bool hasCallback = true)
         : fixedBlocks_(fixedBlocks), hasCallback_(hasCallback) {}

@@ -43,21 +43,21 @@ std::vector<std::string> MenuItems(HMENU menu) {
 // The timer is a thread timer: it fires inside the menu's and the dialogs'
 // own message loops.
 ModalDriver::ModalDriver()
-    : hook(SetWindowsHookExA(WH_CBT, &CbtHook, nullptr, GetCurrentThreadId())),
-      timer(SetTimer(nullptr, 0, kPollMilliseconds, &Poll)) {
+    : hook_(SetWindowsHookExA(WH_CBT, &CbtHook, nullptr, GetCurrentThreadId())),
+      timer_(SetTimer(nullptr, 0, kPollMilliseconds, &Poll)) {
     active = this;
 }
 
 ModalDriver::~ModalDriver() {
     active = nullptr;
-    KillTimer(nullptr, timer);
-    UnhookWindowsHookEx(hook);
+    KillTimer(nullptr, timer_);
+    UnhookWindowsHookEx(hook_);
 }
 
 LRESULT CALLBACK ModalDriver::CbtHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE && active) {
         auto window = reinterpret_cast<HWND>(wParam);
-        if (ClassOf(window) == "#32770" && !active->pendingDialog) active->pendingDialog = window;
+        if (ClassOf(window) == "#32770" && !active->pendingDialog_) active->pendingDialog_ = window;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -71,15 +71,15 @@ void CALLBACK ModalDriver::Poll(HWND, UINT, UINT_PTR, DWORD) {
 void ModalDriver::PollMenu() {
     HWND menuWindow = OwnMenuWindow();
     if (!menuWindow) {
-        handledMenu = nullptr;
+        handledMenu_ = nullptr;
         return;
     }
-    if (menuWindow == handledMenu) return;
-    handledMenu = menuWindow;
+    if (menuWindow == handledMenu_) return;
+    handledMenu_ = menuWindow;
     auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
-    menus.push_back(MenuItems(menu));
-    const int item = menuAnswers.empty() ? 0 : menuAnswers.front();
-    if (!menuAnswers.empty()) menuAnswers.pop_front();
+    menus_.push_back(MenuItems(menu));
+    const int item = menuAnswers_.empty() ? 0 : menuAnswers_.front();
+    if (!menuAnswers_.empty()) menuAnswers_.pop_front();
     if (item <= 0) {
         EndMenu();
         return;
@@ -89,18 +89,18 @@ void ModalDriver::PollMenu() {
 }
 
 void ModalDriver::PollDialog() {
-    HWND dialog = pendingDialog;
+    HWND dialog = pendingDialog_;
     if (!dialog) return;
-    pendingDialog = nullptr;
+    pendingDialog_ = nullptr;
     char title[128] = {};
     GetWindowTextA(dialog, title, sizeof title);
-    dialogs.push_back(title);
-    if (dialogSteps.empty()) {
+    dialogs_.push_back(title);
+    if (dialogSteps_.empty()) {
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         return;
     }
-    DialogStep step = std::move(dialogSteps.front());
-    dialogSteps.pop_front();
+    DialogStep step = std::move(dialogSteps_.front());
+    dialogSteps_.pop_front();
     step(dialog);
 }
 

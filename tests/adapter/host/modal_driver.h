@@ -23,13 +23,13 @@ public:
 
     // The next popup menu chooses item `item` (from 1); 0 dismisses it.
     // Without an answer queued, a menu is dismissed.
-    void AnswerMenu(int item) { menuAnswers.push_back(item); }
+    void AnswerMenu(int item) { menuAnswers_.push_back(item); }
     // The next dialog is worked by `step` once it is up. Without a step
     // queued, a dialog is sent IDOK.
-    void AnswerDialog(DialogStep step) { dialogSteps.push_back(std::move(step)); }
+    void AnswerDialog(DialogStep step) { dialogSteps_.push_back(std::move(step)); }
 
-    const std::vector<std::vector<std::string>>& Menus() const { return menus; }
-    const std::vector<std::string>& Dialogs() const { return dialogs; }
+    const std::vector<std::vector<std::string>>& Menus() const { return menus_; }
+    const std::vector<std::string>& Dialogs() const { return dialogs_; }
 
 private:
     static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
@@ -37,14 +37,14 @@ private:
     void PollMenu();
     void PollDialog();
 
-    HHOOK hook;
-    UINT_PTR timer;
-    HWND pendingDialog = nullptr;
-    HWND handledMenu = nullptr;  // still closing after its answer
-    std::deque<int> menuAnswers;
-    std::deque<DialogStep> dialogSteps;
-    std::vector<std::vector<std::string>> menus;
-    std::vector<std::string> dialogs;
+    HHOOK hook_;
+    UINT_PTR timer_;
+    HWND pendingDialog_ = nullptr;
+    HWND handledMenu_ = nullptr;  // still closing after its answer
+    std::deque<int> menuAnswers_;
+    std::deque<DialogStep> dialogSteps_;
+    std::vector<std::vector<std::string>> menus_;
+    std::vector<std::string> dialogs_;
 };
 
 // Types `text` into control `id` of `dialog` and presses OK.

@@ -39,42 +39,42 @@ HWND CreateParentWindow() {
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-PageFrame::PageFrame(const dshowtest::AmbrelLibrary& library) : parent(CreateParentWindow()) {
-    library.CreateFilter(&filter);
+PageFrame::PageFrame(const dshowtest::AmbrelLibrary& library) : parent_(CreateParentWindow()) {
+    library.CreateFilter(&filter_);
     dshowbase::ComPtr<IClassFactory> factory;
     if (SUCCEEDED(library.GetClassObject(ambrel::kBuiltInPageClassId, IID_IClassFactory, factory.PutVoid())))
-        factory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page));
-    if (!page || !filter) return;
-    page->SetPageSite(&site);
-    IUnknown* objects[] = {filter};
-    page->SetObjects(1, objects);
+        factory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page_));
+    if (!page_ || !filter_) return;
+    page_->SetPageSite(&site_);
+    IUnknown* objects[] = {filter_};
+    page_->SetObjects(1, objects);
 }
 
 PageFrame::~PageFrame() {
     Release();
-    DestroyWindow(parent);
+    DestroyWindow(parent_);
 }
 
-HRESULT PageFrame::Activate() { return page->Activate(parent, &kPageRect, FALSE); }
+HRESULT PageFrame::Activate() { return page_->Activate(parent_, &kPageRect, FALSE); }
 
-HRESULT PageFrame::Deactivate() { return page->Deactivate(); }
+HRESULT PageFrame::Deactivate() { return page_->Deactivate(); }
 
-HWND PageFrame::Panel() const { return FindWindowExA(parent, nullptr, "PanelClass", nullptr); }
+HWND PageFrame::Panel() const { return FindWindowExA(parent_, nullptr, "PanelClass", nullptr); }
 
-HWND PageFrame::EditorFrame() const { return FindWindowExA(parent, nullptr, "VSTPWindowClass", nullptr); }
+HWND PageFrame::EditorFrame() const { return FindWindowExA(parent_, nullptr, "VSTPWindowClass", nullptr); }
 
 void PageFrame::ClickPanel(int x) const { SendMessageA(Panel(), WM_LBUTTONUP, 0, MAKELPARAM(x, 12)); }
 
 void PageFrame::Release() {
-    if (page) {
-        page->Deactivate();
-        page->SetObjects(0, nullptr);
-        page->SetPageSite(nullptr);
-        page->Release();
-        page = nullptr;
+    if (page_) {
+        page_->Deactivate();
+        page_->SetObjects(0, nullptr);
+        page_->SetPageSite(nullptr);
+        page_->Release();
+        page_ = nullptr;
     }
-    if (filter) filter->Release();
-    filter = nullptr;
+    if (filter_) filter_->Release();
+    filter_ = nullptr;
 }
 
 RECT PlaceOf(HWND window) {

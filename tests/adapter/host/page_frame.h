@@ -41,8 +41,8 @@ public:
 
     HRESULT Activate();
     HRESULT Deactivate();
-    IPropertyPage* Page() const { return page; }
-    HWND Parent() const { return parent; }
+    IPropertyPage* Page() const { return page_; }
+    HWND Parent() const { return parent_; }
     // The page's windows inside the parent, by class.
     HWND Panel() const;
     HWND EditorFrame() const;
@@ -52,10 +52,10 @@ public:
     void Release();
 
 private:
-    HWND parent;
-    TestSite site;
-    IBaseFilter* filter = nullptr;
-    IPropertyPage* page = nullptr;
+    HWND parent_;
+    TestSite site_;
+    IBaseFilter* filter_ = nullptr;
+    IPropertyPage* page_ = nullptr;
 };
 
 // The rectangle of `window` in its parent's client coordinates.

@@ -39,29 +39,29 @@ HWND CreateParent() {
 class ParameterPanelTest : public testing::Test {
 protected:
     void SetUp() override {
-        host.Load(plugin.Path().c_str());
-        ASSERT_TRUE(host.IsOpen());
-        host.OpenEditor(parent);
-        ASSERT_TRUE(host.EditorOpen());
-        frameWindow = FindWindowExA(parent, nullptr, EditorFrame::kClassName, nullptr);
-        ASSERT_NE(frameWindow, nullptr);
-        filter.captures.clear();
+        host_.Load(plugin_.Path().c_str());
+        ASSERT_TRUE(host_.IsOpen());
+        host_.OpenEditor(parent_);
+        ASSERT_TRUE(host_.EditorOpen());
+        frameWindow_ = FindWindowExA(parent_, nullptr, EditorFrame::kClassName, nullptr);
+        ASSERT_NE(frameWindow_, nullptr);
+        filter_.captures.clear();
     }
     void TearDown() override {
-        host.Unload();
-        DestroyWindow(parent);
+        host_.Unload();
+        DestroyWindow(parent_);
     }
 
     ParameterPanel* Panel() const {
-        return reinterpret_cast<ParameterPanel*>(GetWindowLongPtrA(frameWindow, GWLP_USERDATA));
+        return reinterpret_cast<ParameterPanel*>(GetWindowLongPtrA(frameWindow_, GWLP_USERDATA));
     }
-    void Mouse(UINT message, int x, int y) const { SendMessageA(frameWindow, message, 0, MAKELPARAM(x, y)); }
+    void Mouse(UINT message, int x, int y) const { SendMessageA(frameWindow_, message, 0, MAKELPARAM(x, y)); }
 
-    TestPlugin plugin{"logging"};  // 3 parameters; program 0 holds 0.00, 0.03, 0.06
-    FakeFilter filter;
-    PluginHost host{&filter};
-    HWND parent = CreateParent();
-    HWND frameWindow = nullptr;
+    TestPlugin plugin_{"logging"};  // 3 parameters; program 0 holds 0.00, 0.03, 0.06
+    FakeFilter filter_;
+    PluginHost host_{&filter_};
+    HWND parent_ = CreateParent();
+    HWND frameWindow_ = nullptr;
 };
 
 TEST_F(ParameterPanelTest, HorizontalDragMovesTheSelectedParameterWithinBounds) {
@@ -79,49 +79,49 @@ TEST_F(ParameterPanelTest, HorizontalDragMovesTheSelectedParameterWithinBounds) 
     for (const auto& move : moves) {
         Mouse(WM_MOUSEMOVE, move.x, 25);
         SCOPED_TRACE("x = " + std::to_string(move.x));
-        EXPECT_NEAR(host.GetParameter(1), move.value, 1e-6f);
+        EXPECT_NEAR(host_.GetParameter(1), move.value, 1e-6f);
         EXPECT_NEAR(Panel()->Value(1), move.value, 1e-6f);
     }
-    EXPECT_EQ(filter.captures.front(), "Begin(1)");
-    EXPECT_EQ(filter.captures[1], "Changed(1,0.28)");
+    EXPECT_EQ(filter_.captures.front(), "Begin(1)");
+    EXPECT_EQ(filter_.captures[1], "Changed(1,0.28)");
 
     Mouse(WM_LBUTTONUP, 378, 25);
     EXPECT_EQ(Panel()->SelectedRow(), -1);
     Mouse(WM_MOUSEMOVE, 300, 25);
-    EXPECT_EQ(host.GetParameter(1), 1.0f);
+    EXPECT_EQ(host_.GetParameter(1), 1.0f);
     Mouse(WM_LBUTTONDOWN, 30, 3 * ParameterPanel::kRowHeight + 5);  // below the last row
     EXPECT_EQ(Panel()->SelectedRow(), -1);
 }
 
 TEST_F(ParameterPanelTest, ProgramSwitchRefreshesEveryRow) {
-    host.SetProgram(2);  // program 2 holds 0.14, 0.17, 0.20
+    host_.SetProgram(2);  // program 2 holds 0.14, 0.17, 0.20
     EXPECT_NEAR(Panel()->Value(0), 0.14f, 1e-6f);
     EXPECT_NEAR(Panel()->Value(1), 0.17f, 1e-6f);
     EXPECT_NEAR(Panel()->Value(2), 0.20f, 1e-6f);
 }
 
 TEST_F(ParameterPanelTest, PaintsEachRowsSliderFillToItsValue) {
-    host.SetParameter(1, 0.5f);
-    SetWindowPos(frameWindow, nullptr, 0, 0, 240, 60, SWP_NOZORDER);
-    InvalidateRect(frameWindow, nullptr, TRUE);
-    UpdateWindow(frameWindow);
-    HDC dc = GetDC(frameWindow);
+    host_.SetParameter(1, 0.5f);
+    SetWindowPos(frameWindow_, nullptr, 0, 0, 240, 60, SWP_NOZORDER);
+    InvalidateRect(frameWindow_, nullptr, TRUE);
+    UpdateWindow(frameWindow_);
+    HDC dc = GetDC(frameWindow_);
     const COLORREF filled = GetPixel(dc, 20 + 98, 20 + 14);
     const COLORREF empty = GetPixel(dc, 20 + 102, 20 + 14);
-    ReleaseDC(frameWindow, dc);
+    ReleaseDC(frameWindow_, dc);
     EXPECT_GT(GetRValue(filled), GetBValue(filled) + 60);  // amber fill
     EXPECT_LT(GetRValue(empty), 80);                       // dark track
 }
 
 TEST_F(ParameterPanelTest, CloseMessageClosesTheEditorAndItsClasses) {
-    SendMessageA(frameWindow, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(host.EditorOpen());
-    EXPECT_FALSE(IsWindow(frameWindow));
+    SendMessageA(frameWindow_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(host_.EditorOpen());
+    EXPECT_FALSE(IsWindow(frameWindow_));
     EXPECT_EQ(EditorFrame::LiveFrames(), 0);
     WNDCLASSA info{};
     EXPECT_FALSE(GetClassInfoA(ambrel::CodeModule(), EditorFrame::kClassName, &info));
-    host.SetParameter(0, 0.5f);  // no panel left to update
-    EXPECT_EQ(host.GetParameter(0), 0.5f);
+    host_.SetParameter(0, 0.5f);  // no panel left to update
+    EXPECT_EQ(host_.GetParameter(0), 0.5f);
 }
 
 void PumpMessages() {
@@ -132,15 +132,15 @@ void PumpMessages() {
 // Automation on the streaming thread reaches the panel through the window's
 // own thread: the rows, and the display text fetched for them, change there.
 TEST_F(ParameterPanelTest, ValueSetOnAnotherThreadIsShownByTheWindowsThread) {
-    plugin.ClearCalls();
-    std::thread streaming([&] { host.SetParameter(0, 0.25f); });
+    plugin_.ClearCalls();
+    std::thread streaming([&] { host_.SetParameter(0, 0.25f); });
     streaming.join();
     PumpMessages();
 
     EXPECT_EQ(Panel()->Value(0), 0.25f);
     EXPECT_STREQ(Panel()->DisplayText(0), "0.250");
     int displayFetches = 0;
-    for (const auto& call : plugin.Calls()) {
+    for (const auto& call : plugin_.Calls()) {
         if (call.kind != test_plugins::CallKind::dispatch || call.opcode != vst2::effGetParamDisplay) continue;
         ++displayFetches;
         EXPECT_EQ(call.thread, test_plugins::CurrentThreadTag());
@@ -154,19 +154,19 @@ TEST_F(ParameterPanelTest, PanelClosedWhileAnotherThreadSetsParametersIsNeverTou
     std::atomic<bool> stop{false};
     std::thread streaming([&] {
         for (int i = 0; !stop.load(); ++i) {
-            host.SetParameter(i % 3, static_cast<float>(i % 100) / 100.0f);
+            host_.SetParameter(i % 3, static_cast<float>(i % 100) / 100.0f);
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });
     for (int round = 0; round < 10; ++round) {
-        host.CloseEditor();
-        host.OpenEditor(parent);
+        host_.CloseEditor();
+        host_.OpenEditor(parent_);
     }
     stop = true;
     streaming.join();
     PumpMessages();
-    frameWindow = FindWindowExA(parent, nullptr, EditorFrame::kClassName, nullptr);
-    host.SetParameter(2, 0.5f);
+    frameWindow_ = FindWindowExA(parent_, nullptr, EditorFrame::kClassName, nullptr);
+    host_.SetParameter(2, 0.5f);
     EXPECT_EQ(Panel()->Value(2), 0.5f);
 }
 

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureRow{"no_dispatcher", "Not a valid VST plug-in (invalid effect)", "Ostrander Error"},
                       FailureRow{"bad_magic", "Not a valid VST plug-in (bad magic)", "Error"},
                       FailureRow{"faulting", nullptr, nullptr}),
-    [](const auto& info) { return std::string(*info.param.kind ? info.param.kind : "empty_path"); });
+    [](const auto& test) { return std::string(*test.param.kind ? test.param.kind : "empty_path"); });
 
 TEST(PluginHostLoad, AFailedLoadAfterASuccessfulOneLeavesNothingOpen) {
     TestPlugin plugin("logging");
@@ -248,7 +248,7 @@ TEST_P(FaultedLoadCleanup, LibraryGoesOnlyAfterAnEffCloseThatReturned) {
 INSTANTIATE_TEST_SUITE_P(Rows, FaultedLoadCleanup,
                          ::testing::Values(AbandonedLoad{"logging", false, false},
                                            AbandonedLoad{"abandoned", true, true}),
-                         [](const auto& info) { return std::string(info.param.kind); });
+                         [](const auto& test) { return std::string(test.param.kind); });
 
 // Unload forgets the record it closed: a later load that faults after the
 // record is in use closes that record, not the first one (closed and freed).

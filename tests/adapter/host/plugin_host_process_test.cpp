@@ -313,6 +313,6 @@ TEST_P(ProcessUnloadTest, RestOfTheRunningCallUsesTheRecordItRead) {
 INSTANTIATE_TEST_SUITE_P(Modes, ProcessUnloadTest,
                          ::testing::Values(UnloadMidCall{"normal", false, effProcessEvents, 256, {256}},
                                            UnloadMidCall{"fixed_blocks", true, -1, 3 * 128, {128, 128, 128}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -66,36 +66,36 @@ protected:
     static void SetUpTestSuite() { dshowtest::ArmWatchdog(120); }
     void SetUp() override {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        ASSERT_TRUE(library.Loaded());
-        frame = std::make_unique<PageFrame>(library);
-        ASSERT_NE(frame->Page(), nullptr);
+        ASSERT_TRUE(library_.Loaded());
+        frame_ = std::make_unique<PageFrame>(library_);
+        ASSERT_NE(frame_->Page(), nullptr);
     }
     void TearDown() override {
-        frame.reset();
-        library.Unload();
+        frame_.reset();
+        library_.Unload();
         CoUninitialize();
     }
 
     // The text the rename dialog starts with: the current program's name.
     std::string CurrentProgramName() {
         std::string name;
-        driver.AnswerDialog([&name](HWND dialog) {
+        driver_.AnswerDialog([&name](HWND dialog) {
             name = ControlText(dialog, kNameEdit);
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
-        frame->ClickPanel(550);
+        frame_->ClickPanel(550);
         return name;
     }
 
-    dshowtest::AmbrelLibrary library;
-    std::unique_ptr<PageFrame> frame;
-    ModalDriver driver;
+    dshowtest::AmbrelLibrary library_;
+    std::unique_ptr<PageFrame> frame_;
+    ModalDriver driver_;
 };
 
 TEST_F(PropertyPageTest, ReportsTheEntrysSizeTitleAndState) {
     PROPPAGEINFO info{};
     info.cb = sizeof info;
-    ASSERT_EQ(frame->Page()->GetPageInfo(&info), S_OK);
+    ASSERT_EQ(frame_->Page()->GetPageInfo(&info), S_OK);
     EXPECT_STREQ(info.pszTitle, L"Pellion Corvane");
     EXPECT_EQ(info.size.cx, 863);
     EXPECT_EQ(info.size.cy, 110);
@@ -103,23 +103,23 @@ TEST_F(PropertyPageTest, ReportsTheEntrysSizeTitleAndState) {
     EXPECT_EQ(info.pszHelpFile, nullptr);
     EXPECT_EQ(info.dwHelpContext, 0u);
     CoTaskMemFree(info.pszTitle);
-    EXPECT_EQ(frame->Page()->GetPageInfo(nullptr), E_POINTER);
+    EXPECT_EQ(frame_->Page()->GetPageInfo(nullptr), E_POINTER);
 
-    EXPECT_EQ(frame->Page()->IsPageDirty(), S_OK);
-    EXPECT_EQ(frame->Page()->Apply(), S_OK);
-    EXPECT_EQ(frame->Page()->IsPageDirty(), S_FALSE);
-    EXPECT_EQ(frame->Page()->Help(L""), E_NOTIMPL);
-    EXPECT_EQ(frame->Page()->TranslateAccelerator(nullptr), E_NOTIMPL);
+    EXPECT_EQ(frame_->Page()->IsPageDirty(), S_OK);
+    EXPECT_EQ(frame_->Page()->Apply(), S_OK);
+    EXPECT_EQ(frame_->Page()->IsPageDirty(), S_FALSE);
+    EXPECT_EQ(frame_->Page()->Help(L""), E_NOTIMPL);
+    EXPECT_EQ(frame_->Page()->TranslateAccelerator(nullptr), E_NOTIMPL);
 }
 
 TEST_F(PropertyPageTest, PutsThePanelStripAboveCorvanesEditor) {
-    ASSERT_EQ(frame->Activate(), S_OK);
-    HWND panel = frame->Panel();
+    ASSERT_EQ(frame_->Activate(), S_OK);
+    HWND panel = frame_->Panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(TitleOf(panel), "panel");
     ExpectPlace(panel, 4, 6, 863, 25);
 
-    HWND editorFrame = frame->EditorFrame();
+    HWND editorFrame = frame_->EditorFrame();
     ASSERT_NE(editorFrame, nullptr);
     EXPECT_EQ(TitleOf(editorFrame), "Pellion Corvane");
     ExpectPlace(editorFrame, 4, 31, 863, 85);
@@ -141,35 +141,35 @@ TEST_F(PropertyPageTest, PutsThePanelStripAboveCorvanesEditor) {
 }
 
 TEST_F(PropertyPageTest, DeactivateAndReleaseLeaveNoWindowClassOrObject) {
-    ASSERT_EQ(frame->Activate(), S_OK);
-    ASSERT_NE(frame->EditorFrame(), nullptr);
-    EXPECT_TRUE(ClassRegistered(library.Module(), "VSTPWindowClass"));
+    ASSERT_EQ(frame_->Activate(), S_OK);
+    ASSERT_NE(frame_->EditorFrame(), nullptr);
+    EXPECT_TRUE(ClassRegistered(library_.Module(), "VSTPWindowClass"));
 
-    ASSERT_EQ(frame->Deactivate(), S_OK);
-    EXPECT_EQ(GetWindow(frame->Parent(), GW_CHILD), nullptr);
-    EXPECT_FALSE(ClassRegistered(library.Module(), "VSTPWindowClass"));
-    EXPECT_FALSE(ClassRegistered(library.Module(), "TmpWindowClass"));
-    EXPECT_EQ(library.CanUnloadNow(), S_FALSE);
-    frame->Release();
-    EXPECT_EQ(library.CanUnloadNow(), S_OK);
+    ASSERT_EQ(frame_->Deactivate(), S_OK);
+    EXPECT_EQ(GetWindow(frame_->Parent(), GW_CHILD), nullptr);
+    EXPECT_FALSE(ClassRegistered(library_.Module(), "VSTPWindowClass"));
+    EXPECT_FALSE(ClassRegistered(library_.Module(), "TmpWindowClass"));
+    EXPECT_EQ(library_.CanUnloadNow(), S_FALSE);
+    frame_->Release();
+    EXPECT_EQ(library_.CanUnloadNow(), S_OK);
 }
 
 TEST_F(PropertyPageTest, RefusesObjectsThatAreNotAnAmbrelFilter) {
     page_test::TestSite stranger;
     IUnknown* objects[] = {&stranger};
-    EXPECT_EQ(frame->Page()->SetObjects(1, objects), E_NOINTERFACE);
-    EXPECT_EQ(frame->Page()->SetObjects(1, nullptr), E_POINTER);
+    EXPECT_EQ(frame_->Page()->SetObjects(1, objects), E_NOINTERFACE);
+    EXPECT_EQ(frame_->Page()->SetObjects(1, nullptr), E_POINTER);
     // Detached, the page shows its strip only.
-    EXPECT_EQ(frame->Page()->SetObjects(0, nullptr), S_OK);
-    ASSERT_EQ(frame->Activate(), S_OK);
-    EXPECT_NE(frame->Panel(), nullptr);
-    EXPECT_EQ(frame->EditorFrame(), nullptr);
-    frame->ClickPanel(320);
-    EXPECT_TRUE(driver.Menus().empty());
+    EXPECT_EQ(frame_->Page()->SetObjects(0, nullptr), S_OK);
+    ASSERT_EQ(frame_->Activate(), S_OK);
+    EXPECT_NE(frame_->Panel(), nullptr);
+    EXPECT_EQ(frame_->EditorFrame(), nullptr);
+    frame_->ClickPanel(320);
+    EXPECT_TRUE(driver_.Menus().empty());
 }
 
 TEST_F(PropertyPageTest, ClickZonesOpenThePresetMenuProgramMenuAndRename) {
-    ASSERT_EQ(frame->Activate(), S_OK);
+    ASSERT_EQ(frame_->Activate(), S_OK);
     enum Action { none, presetMenu, programMenu, rename };
     const struct {
         int x;
@@ -178,100 +178,100 @@ TEST_F(PropertyPageTest, ClickZonesOpenThePresetMenuProgramMenuAndRename) {
                   {350, none}, {351, programMenu}, {514, programMenu}, {515, none},
                   {534, none}, {535, rename},      {573, rename},      {574, none}};
     for (const auto& click : clicks) {
-        const std::size_t menus = driver.Menus().size();
-        const std::size_t dialogs = driver.Dialogs().size();
-        frame->ClickPanel(click.x);
+        const std::size_t menus = driver_.Menus().size();
+        const std::size_t dialogs = driver_.Dialogs().size();
+        frame_->ClickPanel(click.x);
         SCOPED_TRACE("x = " + std::to_string(click.x));
-        EXPECT_EQ(driver.Menus().size(), menus + (click.action == presetMenu || click.action == programMenu));
-        EXPECT_EQ(driver.Dialogs().size(), dialogs + (click.action == rename));
+        EXPECT_EQ(driver_.Menus().size(), menus + (click.action == presetMenu || click.action == programMenu));
+        EXPECT_EQ(driver_.Dialogs().size(), dialogs + (click.action == rename));
         if (click.action == presetMenu) {
-            EXPECT_EQ(driver.Menus().back(), kPresetMenu);
+            EXPECT_EQ(driver_.Menus().back(), kPresetMenu);
         }
         if (click.action == programMenu) {
-            EXPECT_EQ(driver.Menus().back().size(), 16u);
+            EXPECT_EQ(driver_.Menus().back().size(), 16u);
         }
         if (click.action == rename) {
-            EXPECT_EQ(driver.Dialogs().back(), "Program name");
+            EXPECT_EQ(driver_.Dialogs().back(), "Program name");
         }
     }
 }
 
 TEST_F(PropertyPageTest, ProgramMenuMakesTheChosenProgramCurrent) {
-    ASSERT_EQ(frame->Activate(), S_OK);
-    driver.AnswerMenu(5);
-    frame->ClickPanel(400);
-    ASSERT_EQ(driver.Menus().size(), 1u);
-    ASSERT_EQ(driver.Menus()[0].size(), 16u);
-    const std::string fifth = driver.Menus()[0][4];
+    ASSERT_EQ(frame_->Activate(), S_OK);
+    driver_.AnswerMenu(5);
+    frame_->ClickPanel(400);
+    ASSERT_EQ(driver_.Menus().size(), 1u);
+    ASSERT_EQ(driver_.Menus()[0].size(), 16u);
+    const std::string fifth = driver_.Menus()[0][4];
     EXPECT_FALSE(fifth.empty());
-    EXPECT_NE(fifth, driver.Menus()[0][0]);
+    EXPECT_NE(fifth, driver_.Menus()[0][0]);
     EXPECT_EQ(CurrentProgramName(), fifth);
 }
 
 TEST_F(PropertyPageTest, RenameTakesAtMost23CharactersAndIgnoresEscape) {
-    ASSERT_EQ(frame->Activate(), S_OK);
-    driver.AnswerDialog([](HWND dialog) {
+    ASSERT_EQ(frame_->Activate(), S_OK);
+    driver_.AnswerDialog([](HWND dialog) {
         SetDlgItemTextA(dialog, kNameEdit, "A name far longer than twenty-three");
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
-    frame->ClickPanel(560);
+    frame_->ClickPanel(560);
     EXPECT_EQ(CurrentProgramName(), "A name far longer than ");
-    frame->ClickPanel(400);  // the program menu shows the new name
-    ASSERT_FALSE(driver.Menus().empty());
-    ASSERT_FALSE(driver.Menus().back().empty());
-    EXPECT_EQ(driver.Menus().back()[0], "A name far longer than ");
+    frame_->ClickPanel(400);  // the program menu shows the new name
+    ASSERT_FALSE(driver_.Menus().empty());
+    ASSERT_FALSE(driver_.Menus().back().empty());
+    EXPECT_EQ(driver_.Menus().back()[0], "A name far longer than ");
 }
 
 class PageFilesTest : public PropertyPageTest {
 protected:
     void SetUp() override {
         // ctest runs the cases side by side: one "BankPath" key for one case.
-        WaitForSingleObject(registryLock, 60000);
+        WaitForSingleObject(registryLock_, 60000);
         PropertyPageTest::SetUp();
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
         // The file dialogs make the chosen folder the current one, which
         // could then not be removed.
         SetCurrentDirectoryA(temp);
-        folder = std::string(temp) + "ambrel-page-files-" + std::to_string(GetCurrentProcessId());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder_ = std::string(temp) + "ambrel-page-files-" + std::to_string(GetCurrentProcessId());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kBankPathKey);
         HKEY key = nullptr;
         RegCreateKeyExA(HKEY_LOCAL_MACHINE, kBankPathKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         RegCloseKey(key);
-        ASSERT_EQ(frame->Activate(), S_OK);
+        ASSERT_EQ(frame_->Activate(), S_OK);
     }
     void TearDown() override {
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kBankPathKey);
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
         SetCurrentDirectoryA(temp);
-        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(folder_);
         PropertyPageTest::TearDown();
-        ReleaseMutex(registryLock);
-        CloseHandle(registryLock);
+        ReleaseMutex(registryLock_);
+        CloseHandle(registryLock_);
     }
 
     // Runs preset menu item `item` and chooses `name` (in the folder) in
     // the file dialog that follows; answers the dialog's title.
     std::string RunFileAction(int item, const std::string& name) {
-        const std::size_t dialogs = driver.Dialogs().size();
-        driver.AnswerMenu(item);
-        driver.AnswerDialog([path = folder + "\\" + name](HWND dialog) {
+        const std::size_t dialogs = driver_.Dialogs().size();
+        driver_.AnswerMenu(item);
+        driver_.AnswerDialog([path = folder_ + "\\" + name](HWND dialog) {
             // The file name box of either dialog layout.
             SetDlgItemTextA(dialog, 0x47c, path.c_str());
             SetDlgItemTextA(dialog, 0x480, path.c_str());
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
-        frame->ClickPanel(320);
-        return driver.Dialogs().size() > dialogs ? driver.Dialogs()[dialogs] : "";
+        frame_->ClickPanel(320);
+        return driver_.Dialogs().size() > dialogs ? driver_.Dialogs()[dialogs] : "";
     }
 
     std::uintmax_t SizeOf(const std::string& name) const {
         std::error_code error;
-        const auto size = std::filesystem::file_size(folder + "\\" + name, error);
+        const auto size = std::filesystem::file_size(folder_ + "\\" + name, error);
         return error ? 0 : size;
     }
 
@@ -284,8 +284,8 @@ protected:
         return value;
     }
 
-    HANDLE registryLock = CreateMutexA(nullptr, FALSE, "AmbrelPageTestBankPath");
-    std::string folder;
+    HANDLE registryLock_ = CreateMutexA(nullptr, FALSE, "AmbrelPageTestBankPath");
+    std::string folder_;
 };
 
 TEST_F(PageFilesTest, SavedNamesGetTheirExtensionOnce) {
@@ -295,7 +295,7 @@ TEST_F(PageFilesTest, SavedNamesGetTheirExtensionOnce) {
     EXPECT_EQ(SizeOf("first.FXP.fxp"), 0u);
     EXPECT_EQ(RunFileAction(4, "all"), "Save settings as...");
     EXPECT_EQ(SizeOf("all.fxb"), 2204u);
-    EXPECT_EQ(BankPath(), folder);
+    EXPECT_EQ(BankPath(), folder_);
 }
 
 TEST_F(PageFilesTest, LoadingPresetsAndBanksRestoresProgramsAndRemembersTheFolder) {
@@ -309,42 +309,42 @@ TEST_F(PageFilesTest, LoadingPresetsAndBanksRestoresProgramsAndRemembersTheFolde
         const char* title;
     } loads[] = {{1, "one.fxp", "Load VST Preset..."}, {3, "all.fxb", "Load VST Bank..."}};
     for (const auto& load : loads) {
-        driver.AnswerDialog([](HWND dialog) { TypeAndConfirm(dialog, kNameEdit, "Changed"); });
-        frame->ClickPanel(560);
+        driver_.AnswerDialog([](HWND dialog) { TypeAndConfirm(dialog, kNameEdit, "Changed"); });
+        frame_->ClickPanel(560);
         ASSERT_EQ(CurrentProgramName(), "Changed");
         EXPECT_EQ(RunFileAction(load.item, load.file), load.title);
         EXPECT_EQ(CurrentProgramName(), original) << load.file;
     }
-    EXPECT_EQ(BankPath(), folder);
+    EXPECT_EQ(BankPath(), folder_);
 }
 
 TEST_F(PageFilesTest, FileDialogsStartInTheRememberedFolder) {
-    const std::string other = folder + "\\other";
+    const std::string other = folder_ + "\\other";
     std::filesystem::create_directories(other);
     RegSetKeyValueA(HKEY_LOCAL_MACHINE, kBankPathKey, "BankPath", REG_SZ, other.c_str(),
                     static_cast<DWORD>(other.size() + 1));
     std::string start;
-    driver.AnswerMenu(1);
-    driver.AnswerDialog([&start](HWND dialog) {
+    driver_.AnswerMenu(1);
+    driver_.AnswerDialog([&start](HWND dialog) {
         char path[MAX_PATH] = {};
         SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof path, reinterpret_cast<LPARAM>(path));
         start = path;
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    frame->ClickPanel(320);
-    EXPECT_EQ(driver.Dialogs(), std::vector<std::string>{"Load VST Preset..."});
+    frame_->ClickPanel(320);
+    EXPECT_EQ(driver_.Dialogs(), std::vector<std::string>{"Load VST Preset..."});
     EXPECT_EQ(start, other);
 }
 
 TEST_F(PageFilesTest, ARefusedFileIsReportedAndItsFolderRemembered) {
-    std::FILE* file = std::fopen((folder + "\\bad.fxp").c_str(), "wb");
+    std::FILE* file = std::fopen((folder_ + "\\bad.fxp").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("not a preset", file);
     std::fclose(file);
     EXPECT_EQ(RunFileAction(1, "bad.fxp"), "Load VST Preset...");
-    ASSERT_EQ(driver.Dialogs().size(), 2u);
-    EXPECT_EQ(driver.Dialogs()[1], "Ostrander Error");
-    EXPECT_EQ(BankPath(), folder);
+    ASSERT_EQ(driver_.Dialogs().size(), 2u);
+    EXPECT_EQ(driver_.Dialogs()[1], "Ostrander Error");
+    EXPECT_EQ(BankPath(), folder_);
 }
 
 TEST_F(PageFilesTest, WithoutTheRegistryKeyNoFolderIsRemembered) {
@@ -356,14 +356,14 @@ TEST_F(PageFilesTest, WithoutTheRegistryKeyNoFolderIsRemembered) {
 }
 
 TEST_F(PageFilesTest, DismissedMenuAndCancelledDialogDoNothing) {
-    frame->ClickPanel(320);  // no answer queued: the menu is dismissed
-    EXPECT_EQ(driver.Menus().size(), 1u);
-    EXPECT_TRUE(driver.Dialogs().empty());
-    driver.AnswerMenu(2);
-    driver.AnswerDialog([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
-    frame->ClickPanel(320);
-    EXPECT_EQ(driver.Dialogs().size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    frame_->ClickPanel(320);  // no answer queued: the menu is dismissed
+    EXPECT_EQ(driver_.Menus().size(), 1u);
+    EXPECT_TRUE(driver_.Dialogs().empty());
+    driver_.AnswerMenu(2);
+    driver_.AnswerDialog([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+    frame_->ClickPanel(320);
+    EXPECT_EQ(driver_.Dialogs().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
     EXPECT_EQ(BankPath(), "<none>");
 }
 

@@ -22,11 +22,11 @@ class ClassObjects : public ::testing::Test {
 protected:
     void SetUp() override {
         dshowtest::ArmWatchdog(60);
-        ASSERT_TRUE(ambrel.Loaded());
+        ASSERT_TRUE(ambrel_.Loaded());
     }
-    dshowtest::ComScope com;
-    dshowtest::AmbrelLibrary ambrel;
-    dshowtest::MessageBoxCatcher messages;
+    dshowtest::ComScope com_;
+    dshowtest::AmbrelLibrary ambrel_;
+    dshowtest::MessageBoxCatcher messages_;
 };
 
 TEST_F(ClassObjects, AnswersTheFilterAndPageClassesAndRefusesOthersAsTheTableSays) {
@@ -48,22 +48,22 @@ TEST_F(ClassObjects, AnswersTheFilterAndPageClassesAndRefusesOthersAsTheTableSay
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         void* object = reinterpret_cast<void*>(1);
-        EXPECT_EQ(c.result, ambrel.GetClassObject(*c.classId, *c.iid, &object));
+        EXPECT_EQ(c.result, ambrel_.GetClassObject(*c.classId, *c.iid, &object));
         EXPECT_EQ(c.interfaceGiven, object != nullptr);
         if (object) static_cast<IUnknown*>(object)->Release();
-        EXPECT_EQ(S_OK, ambrel.CanUnloadNow()) << "no factory may stay behind";
+        EXPECT_EQ(S_OK, ambrel_.CanUnloadNow()) << "no factory may stay behind";
     }
-    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(messages_.Messages().empty());
 
     void* untouched = reinterpret_cast<void*>(0x1234);
-    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, ambrel.GetClassObject(kUnknownClass, IID_IClassFactory, &untouched));
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, ambrel_.GetClassObject(kUnknownClass, IID_IClassFactory, &untouched));
     EXPECT_EQ(reinterpret_cast<void*>(0x1234), untouched);
-    EXPECT_EQ(std::vector<CaughtMessage>{kNotRegistered}, messages.Messages());
+    EXPECT_EQ(std::vector<CaughtMessage>{kNotRegistered}, messages_.Messages());
 }
 
 TEST_F(ClassObjects, FactoryAnswersOnlyItsOwnInterfaces) {
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, ambrel.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
+    ASSERT_EQ(S_OK, ambrel_.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
     ComPtr<IUnknown> identity;
     EXPECT_EQ(S_OK, factory->QueryInterface(IID_IUnknown, identity.PutVoid()));
     ComPtr<IBaseFilter> none;
@@ -73,11 +73,11 @@ TEST_F(ClassObjects, FactoryAnswersOnlyItsOwnInterfaces) {
 }
 
 TEST_F(ClassObjects, CanUnloadOnlyWhenNoFactoryFilterOrPageIsAlive) {
-    EXPECT_EQ(S_OK, ambrel.CanUnloadNow());
+    EXPECT_EQ(S_OK, ambrel_.CanUnloadNow());
     ComPtr<IClassFactory> filterFactory, pageFactory;
-    ASSERT_EQ(S_OK, ambrel.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, filterFactory.PutVoid()));
-    ASSERT_EQ(S_OK, ambrel.GetClassObject(ambrel::kBuiltInPageClassId, IID_IClassFactory, pageFactory.PutVoid()));
-    EXPECT_EQ(S_FALSE, ambrel.CanUnloadNow());
+    ASSERT_EQ(S_OK, ambrel_.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, filterFactory.PutVoid()));
+    ASSERT_EQ(S_OK, ambrel_.GetClassObject(ambrel::kBuiltInPageClassId, IID_IClassFactory, pageFactory.PutVoid()));
+    EXPECT_EQ(S_FALSE, ambrel_.CanUnloadNow());
 
     ComPtr<IBaseFilter> filter;
     ComPtr<IPropertyPage> page;
@@ -85,32 +85,32 @@ TEST_F(ClassObjects, CanUnloadOnlyWhenNoFactoryFilterOrPageIsAlive) {
     ASSERT_EQ(S_OK, pageFactory->CreateInstance(nullptr, IID_IPropertyPage, page.PutVoid()));
     filterFactory.Reset();
     pageFactory.Reset();
-    EXPECT_EQ(S_FALSE, ambrel.CanUnloadNow()) << "filter and page";
+    EXPECT_EQ(S_FALSE, ambrel_.CanUnloadNow()) << "filter and page";
     filter.Reset();
-    EXPECT_EQ(S_FALSE, ambrel.CanUnloadNow()) << "page alone";
+    EXPECT_EQ(S_FALSE, ambrel_.CanUnloadNow()) << "page alone";
     page.Reset();
-    EXPECT_EQ(S_OK, ambrel.CanUnloadNow());
+    EXPECT_EQ(S_OK, ambrel_.CanUnloadNow());
 }
 
 TEST_F(ClassObjects, LockServerKeepsTheFactoryAliveUntilUnlocked) {
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, ambrel.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
+    ASSERT_EQ(S_OK, ambrel_.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
     IClassFactory* raw = factory.Get();
     ASSERT_EQ(S_OK, raw->LockServer(TRUE));
     factory.Reset();
-    EXPECT_EQ(S_FALSE, ambrel.CanUnloadNow());
+    EXPECT_EQ(S_FALSE, ambrel_.CanUnloadNow());
     EXPECT_EQ(S_OK, raw->LockServer(FALSE));
-    EXPECT_EQ(S_OK, ambrel.CanUnloadNow());
+    EXPECT_EQ(S_OK, ambrel_.CanUnloadNow());
 }
 
 TEST_F(ClassObjects, CreateInstanceRefusesAnInterfaceTheObjectLacksWithoutLeavingItBehind) {
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, ambrel.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
+    ASSERT_EQ(S_OK, ambrel_.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(E_NOINTERFACE, factory->CreateInstance(nullptr, IID_IPropertyPage, &object));
     EXPECT_EQ(nullptr, object);
     factory.Reset();
-    EXPECT_EQ(S_OK, ambrel.CanUnloadNow());
+    EXPECT_EQ(S_OK, ambrel_.CanUnloadNow());
 }
 
 // An outer object holding the filter's non-delegating IUnknown.
@@ -132,7 +132,7 @@ public:
 
 TEST_F(ClassObjects, FilterCanBeAggregated) {
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, ambrel.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
+    ASSERT_EQ(S_OK, ambrel_.GetClassObject(ambrel::kBuiltInFilterClassId, IID_IClassFactory, factory.PutVoid()));
     Outer outer;
     void* refused = reinterpret_cast<void*>(1);
     EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(&outer, IID_IBaseFilter, &refused));
@@ -149,15 +149,15 @@ TEST_F(ClassObjects, FilterCanBeAggregated) {
     filter->Release();
     EXPECT_EQ(1u, outer.refs);
 
-    EXPECT_EQ(S_FALSE, ambrel.CanUnloadNow());
+    EXPECT_EQ(S_FALSE, ambrel_.CanUnloadNow());
     outer.inner->Release();
     factory.Reset();
-    EXPECT_EQ(S_OK, ambrel.CanUnloadNow());
+    EXPECT_EQ(S_OK, ambrel_.CanUnloadNow());
 }
 
 TEST_F(ClassObjects, FilterRefusesMapperRegistrationOutsideTheModulesOwnRegistration) {
     ComPtr<IBaseFilter> filter;
-    ASSERT_EQ(S_OK, ambrel.CreateFilter(filter.Put()));
+    ASSERT_EQ(S_OK, ambrel_.CreateFilter(filter.Put()));
     ComPtr<IAMovieSetup> setup;
     ASSERT_EQ(S_OK, filter->QueryInterface(IID_IAMovieSetup, setup.PutVoid()));
     EXPECT_TRUE(FAILED(setup->Register())) << "the setup record is filled in only while registering";
@@ -165,12 +165,12 @@ TEST_F(ClassObjects, FilterRefusesMapperRegistrationOutsideTheModulesOwnRegistra
 
 TEST_F(ClassObjects, PanelWindowClassExistsWhileTheModuleIsLoaded) {
     WNDCLASSA panel{};
-    ASSERT_TRUE(GetClassInfoA(ambrel.Module(), "PanelClass", &panel));
+    ASSERT_TRUE(GetClassInfoA(ambrel_.Module(), "PanelClass", &panel));
     EXPECT_EQ(static_cast<UINT>(CS_DBLCLKS), panel.style);
     EXPECT_EQ(nullptr, panel.hCursor);
     EXPECT_EQ(nullptr, panel.hbrBackground);
-    HINSTANCE module = ambrel.Module();
-    ambrel.Unload();
+    HINSTANCE module = ambrel_.Module();
+    ambrel_.Unload();
     EXPECT_FALSE(GetClassInfoA(module, "PanelClass", &panel)) << "an unloaded module leaves no class behind";
 }
 

@@ -37,7 +37,7 @@ TEST_F(PanelTest, ViewsAreCreatedInLayoutOrderWithTheirRectangles) {
         {14, {818, 45, 840, 65}}, {15, {457, 23, 472, 33}}, {21, {431, 33, 457, 59}}, {22, {470, 33, 496, 59}},
         {31, {41, 21, 48, 64}},   {32, {458, 34, 470, 59}}, {33, {505, 27, 591, 57}}, {34, {806, 15, 867, 39}},
     };
-    const auto& views = editor->getFrame()->views();
+    const auto& views = editor_->getFrame()->views();
     ASSERT_EQ(views.size(), std::size(rows));
     for (std::size_t i = 0; i < views.size(); ++i) {
         auto* c = static_cast<CControl*>(views[i]);
@@ -45,19 +45,19 @@ TEST_F(PanelTest, ViewsAreCreatedInLayoutOrderWithTheirRectangles) {
         EXPECT_EQ(c->getViewSize(), rows[i].rect) << "row " << i + 1;
     }
     vst2::ERect* rect = nullptr;
-    ASSERT_EQ(effect->dispatcher(vst2::effEditGetRect, 0, 0, &rect, 0.0f), 1);
+    ASSERT_EQ(effect_->dispatcher(vst2::effEditGetRect, 0, 0, &rect, 0.0f), 1);
     EXPECT_EQ(rect->right, 870);
     EXPECT_EQ(rect->bottom, 85);
-    EXPECT_EQ(editor->getFrame()->getViewSize(), CRect(0, 0, 870, 85));
+    EXPECT_EQ(editor_->getFrame()->getViewSize(), CRect(0, 0, 870, 85));
 }
 
 TEST_F(PanelTest, OpenTakesTheEffectsCurrentState) {
-    editor->close();
-    effect->setParameter(param::kInput, 0.25f);
-    effect->setParameter(param::kPower, 0.0f);
-    effect->setParameter(param::kDlyTime, delayTimeValue(900));
-    EXPECT_EQ(editor->control(param::kInput), nullptr);  // closed: nothing to echo into
-    editor->open(nullptr);
+    editor_->close();
+    effect_->setParameter(param::kInput, 0.25f);
+    effect_->setParameter(param::kPower, 0.0f);
+    effect_->setParameter(param::kDlyTime, delayTimeValue(900));
+    EXPECT_EQ(editor_->control(param::kInput), nullptr);  // closed: nothing to echo into
+    editor_->open(nullptr);
     EXPECT_EQ(control(param::kInput)->getValue(), 0.25f);
     EXPECT_EQ(control(param::kInput)->getDefaultValue(), 0.5f);
     EXPECT_EQ(control(param::kFbck)->getDefaultValue(), 0.0f);
@@ -87,40 +87,40 @@ TEST_F(PanelTest, ParameterEchoStoresValuesForTheNextIdle) {
         {param::kPower, 0.5f, param::kPower, 1.0f},  // refused by the effect: the button shows what it kept
     };
     for (const auto& c : cases) {
-        effect->setParameter(c.index, c.value);
+        effect_->setParameter(c.index, c.value);
         EXPECT_EQ(control(c.tag)->getValue(), c.shown) << c.index;
     }
-    effect->setParameter(kTagMeter, 0.75f);  // no parameter: nothing is echoed
+    effect_->setParameter(kTagMeter, 0.75f);  // no parameter: nothing is echoed
     EXPECT_NE(control(kTagMeter)->getValue(), 0.75f);
 }
 
 TEST_F(PanelTest, EchoNeverDrawsTheNextIdleDoes) {
-    editor->idle();
-    effect->setParameter(param::kInput, effect->getParameter(param::kInput) > 0.5f ? 0.1f : 0.9f);
-    const PixelBuffer before = editor->getFrame()->pixels();
+    editor_->idle();
+    effect_->setParameter(param::kInput, effect_->getParameter(param::kInput) > 0.5f ? 0.1f : 0.9f);
+    const PixelBuffer before = editor_->getFrame()->pixels();
     EXPECT_TRUE(control(param::kInput)->isDirty());
-    EXPECT_EQ(editor->getFrame()->pixels().pixels, before.pixels);
-    editor->idle();
+    EXPECT_EQ(editor_->getFrame()->pixels().pixels, before.pixels);
+    editor_->idle();
     EXPECT_FALSE(control(param::kInput)->isDirty());
-    EXPECT_NE(editor->getFrame()->pixels().pixels, before.pixels);
+    EXPECT_NE(editor_->getFrame()->pixels().pixels, before.pixels);
 }
 
 TEST_F(PanelTest, ButtonsAndKnobsSendTheirValueAutomated) {
-    effect->setParameter(param::kHiCut, 0.0f);
-    effect->setParameter(param::kRptInf, 0.0f);
-    effect->setParameter(param::kPower, 1.0f);
-    calls.clear();
+    effect_->setParameter(param::kHiCut, 0.0f);
+    effect_->setParameter(param::kRptInf, 0.0f);
+    effect_->setParameter(param::kPower, 1.0f);
+    calls_.clear();
     click(param::kPower);
     EXPECT_EQ(automated(), (std::vector<Automation>{{param::kPower, 0.0f}}));
     EXPECT_EQ(control(kTagBypassLamp)->getValue(), 1.0f);  // lit by the effect's echo
-    calls.clear();
+    calls_.clear();
     click(param::kHiCut);
     EXPECT_EQ(automated(), (std::vector<Automation>{{param::kHiCut, 1.0f}}));
     EXPECT_EQ(frameOf(kTagLamps), 1);
 }
 
 TEST_F(PanelTest, DragStripsSetTheDelayAndFollowEachOther) {
-    effect->setParameter(param::kDlyClk, 0.0f);
+    effect_->setParameter(param::kDlyClk, 0.0f);
     const struct {
         int tag, other, dy;
         float delay;
@@ -129,7 +129,7 @@ TEST_F(PanelTest, DragStripsSetTheDelayAndFollowEachOther) {
         {kTagTempoStrip, kTagDelayStrip, 60, kDlyTimeMin},   // far down: clamped to 0 ms
     };
     for (const auto& c : cases) {
-        calls.clear();
+        calls_.clear();
         drag(c.tag, 0, c.dy, 3);
         ASSERT_FALSE(automated().empty());
         EXPECT_EQ(automated().back(), (Automation{param::kDlyTime, c.delay}));
@@ -139,20 +139,20 @@ TEST_F(PanelTest, DragStripsSetTheDelayAndFollowEachOther) {
             EXPECT_LE(a.value, kDlyTimeMax);
         }
     }
-    effect->setParameter(param::kDlyTime, delayTimeValue(500));
-    editor->updateDelayStrips();
-    calls.clear();
+    effect_->setParameter(param::kDlyTime, delayTimeValue(500));
+    editor_->updateDelayStrips();
+    calls_.clear();
     drag(kTagTempoStrip, 1, 0, 1);  // a small move: the square of the strip
     const float strip = control(kTagTempoStrip)->getValue();
     EXPECT_EQ(automated().back(), (Automation{param::kDlyTime, strip * strip}));
 }
 
 TEST_F(PanelTest, DragStripsInClockModeSetTheTempo) {
-    effect->setParameter(param::kDlyClk, 1.0f);
+    effect_->setParameter(param::kDlyClk, 1.0f);
     drag(kTagTempoStrip, 0, -2, 5);
     const float strip = control(kTagTempoStrip)->getValue();
-    EXPECT_FLOAT_EQ(effect->engine().getTempo(), std::max(strip * strip * 400.0f, 40.0f));
-    EXPECT_TRUE(effect->engine().tempoShown());
+    EXPECT_FLOAT_EQ(effect_->engine().getTempo(), std::max(strip * strip * 400.0f, 40.0f));
+    EXPECT_TRUE(effect_->engine().tempoShown());
     EXPECT_EQ(control(kTagDelayStrip)->getValue(), strip);
 }
 
@@ -163,21 +163,21 @@ class StripClick : public EditorTest {
 protected:
     // The panel opened in clock mode at 1/8 of a whole note, 120 BPM: 250 ms.
     StripClick() {
-        editor->close();
-        effect->setParameter(param::kDlyClk, 1.0f);
-        effect->setParameter(param::kNum, 0.1f);
-        effect->setParameter(param::kDen, (5 + 0.5f) / 13);
-        editor->open(nullptr);
+        editor_->close();
+        effect_->setParameter(param::kDlyClk, 1.0f);
+        effect_->setParameter(param::kNum, 0.1f);
+        effect_->setParameter(param::kDen, (5 + 0.5f) / 13);
+        editor_->open(nullptr);
     }
 
     void expectClickChangesNothing(int tag) {
-        const float tempo = effect->engine().getTempo();
-        const float delay = effect->getParameter(param::kDlyTime);
+        const float tempo = effect_->engine().getTempo();
+        const float delay = effect_->getParameter(param::kDlyTime);
         click(tag);
         // The strip holds the square root of tempo / 400: its square gives the
         // tempo back to within the float's last place.
-        EXPECT_FLOAT_EQ(effect->engine().getTempo(), tempo) << "strip " << tag;
-        EXPECT_EQ(effect->getParameter(param::kDlyTime), delay) << "strip " << tag;
+        EXPECT_FLOAT_EQ(effect_->engine().getTempo(), tempo) << "strip " << tag;
+        EXPECT_EQ(effect_->getParameter(param::kDlyTime), delay) << "strip " << tag;
     }
 };
 
@@ -187,18 +187,18 @@ TEST_F(StripClick, OnAPanelOpenedInClockMode) {
 }
 
 TEST_F(StripClick, AfterADragRefusedInClockMode) {
-    editor->updateDelayStrips();
-    effect->setParameter(param::kRptInf, 1.0f);
+    editor_->updateDelayStrips();
+    effect_->setParameter(param::kRptInf, 1.0f);
     drag(kTagTempoStrip, 0, -5, 3);  // the strip snaps back
-    effect->setParameter(param::kRptInf, 0.0f);
+    effect_->setParameter(param::kRptInf, 0.0f);
     expectClickChangesNothing(kTagTempoStrip);
 }
 
 TEST_F(StripClick, AfterAControlClickOnTheSwitchInDelayMode) {
-    effect->setParameter(param::kDlyClk, 0.0f);
-    editor->updateDelayStrips();
+    effect_->setParameter(param::kDlyClk, 0.0f);
+    editor_->updateDelayStrips();
     click(param::kDlyClk, kLButton | kControl);  // sends 0.5, which the effect refuses
-    ASSERT_EQ(effect->getParameter(param::kDlyClk), 0.0f);
+    ASSERT_EQ(effect_->getParameter(param::kDlyClk), 0.0f);
     expectClickChangesNothing(kTagDelayStrip);
 }
 
@@ -214,133 +214,133 @@ TEST_F(StripClick, AfterChangesFromTheHost) {
         cc.midiData[1] = char(number);
         cc.midiData[2] = char(value);
         vst2::VstEvents list{1, 0, {reinterpret_cast<vst2::VstEvent*>(&cc), nullptr}};
-        effect->processEvents(&list);
+        effect_->processEvents(&list);
     };
     const auto hostBlock = [this](double tempo) {
-        hostTempo = tempo;
-        effect->resume();
+        hostTempo_ = tempo;
+        effect_->resume();
         std::vector<float> left(64), right(64);
         float* io[2] = {left.data(), right.data()};
-        effect->processReplacing(io, io, 64);
-        hostTempo.reset();
+        effect_->processReplacing(io, io, 64);
+        hostTempo_.reset();
     };
     const struct {
         const char* change;
         float openMode;  // the panel opens in delay (0) or clock (1) mode
         std::function<void()> apply;
     } cases[] = {
-        {"automation of the delay time", 0.0f, [&] { effect->setParameter(param::kDlyTime, delayTimeValue(700)); }},
+        {"automation of the delay time", 0.0f, [&] { effect_->setParameter(param::kDlyTime, delayTimeValue(700)); }},
         {"MIDI controller 105", 0.0f, [&] { controller(105, 90); }},
         {"MIDI fine delay, controller 106", 0.0f, [&] { controller(106, 127); }},
-        {"automation to clock mode", 0.0f, [&] { effect->setParameter(param::kDlyClk, 1.0f); }},
-        {"automation to delay mode", 1.0f, [&] { effect->setParameter(param::kDlyClk, 0.0f); }},
+        {"automation to clock mode", 0.0f, [&] { effect_->setParameter(param::kDlyClk, 1.0f); }},
+        {"automation to delay mode", 1.0f, [&] { effect_->setParameter(param::kDlyClk, 0.0f); }},
         {"host tempo in clock mode", 1.0f, [&] { hostBlock(90.0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        editor->close();
-        effect->setParameter(param::kDlyClk, c.openMode);
-        editor->open(nullptr);
-        const float tempo = effect->engine().getTempo();
-        const float delay = effect->getParameter(param::kDlyTime);
+        editor_->close();
+        effect_->setParameter(param::kDlyClk, c.openMode);
+        editor_->open(nullptr);
+        const float tempo = effect_->engine().getTempo();
+        const float delay = effect_->getParameter(param::kDlyTime);
         c.apply();
-        ASSERT_TRUE(effect->engine().getTempo() != tempo || effect->getParameter(param::kDlyTime) != delay ||
-                    effect->getParameter(param::kDlyClk) != c.openMode);
+        ASSERT_TRUE(effect_->engine().getTempo() != tempo || effect_->getParameter(param::kDlyTime) != delay ||
+                    effect_->getParameter(param::kDlyClk) != c.openMode);
         expectClickChangesNothing(kTagTempoStrip);
         expectClickChangesNothing(kTagDelayStrip);
     }
 }
 
 TEST_F(PanelTest, InfiniteRepeatRefusesStripsAndSteppers) {
-    effect->setParameter(param::kDlyClk, 0.0f);
-    effect->setParameter(param::kDlyTime, delayTimeValue(700));
-    effect->setParameter(param::kRptInf, 1.0f);
-    const float delay = effect->getParameter(param::kDlyTime);
-    calls.clear();
+    effect_->setParameter(param::kDlyClk, 0.0f);
+    effect_->setParameter(param::kDlyTime, delayTimeValue(700));
+    effect_->setParameter(param::kRptInf, 1.0f);
+    const float delay = effect_->getParameter(param::kDlyTime);
+    calls_.clear();
     drag(kTagDelayStrip, 0, -5, 4);
     click(kTagNumStepper);
     click(kTagDenStepper, kLButton | kShift);
-    EXPECT_EQ(effect->getParameter(param::kDlyTime), delay);
+    EXPECT_EQ(effect_->getParameter(param::kDlyTime), delay);
     for (const Automation& a : automated()) EXPECT_NE(a.index, param::kDlyTime);
     EXPECT_EQ(control(kTagDelayStrip)->getValue(), std::pow(delay, 0.5f));  // snapped back
 }
 
 TEST_F(PanelTest, AboutScreenClicksReachTheEffectUnautomated) {
     const CRect hot = control(kTagAbout)->getViewSize();
-    calls.clear();
+    calls_.clear();
     gesture({{{hot.left + 2, hot.top + 2}, kLButton}});
     EXPECT_EQ(control(kTagAbout)->getValue(), 1.0f);
     gesture({{{120, 40}, kLButton}});  // on the picture, above the Input knob
     EXPECT_EQ(control(kTagAbout)->getValue(), 0.0f);
     EXPECT_TRUE(automated().empty());
-    EXPECT_EQ(effect->getParameter(param::kInput), control(param::kInput)->getValue());
+    EXPECT_EQ(effect_->getParameter(param::kInput), control(param::kInput)->getValue());
 }
 
 TEST_F(PanelTest, ChangesWhileClosedShowAtTheNextOpen) {
-    editor->close();
-    effect->setParameter(param::kFbck, 0.66f);
-    editor->idle();  // closed: the displays find no controls
-    editor->open(nullptr);
+    editor_->close();
+    effect_->setParameter(param::kFbck, 0.66f);
+    editor_->idle();  // closed: the displays find no controls
+    editor_->open(nullptr);
     EXPECT_EQ(control(param::kFbck)->getValue(), 0.66f);
-    EXPECT_EQ(renderEditor(*effect).width, 870);  // an open editor is rendered as it is
+    EXPECT_EQ(renderEditor(*effect_).width, 870);  // an open editor is rendered as it is
 }
 
 TEST_F(PanelTest, RenderedPanelShowsTheBackgroundAndTheControls) {
-    editor->close();
-    const PixelBuffer picture = renderEditor(*effect);
+    editor_->close();
+    const PixelBuffer picture = renderEditor(*effect_);
     ASSERT_EQ(picture.width, 870);
     ASSERT_EQ(picture.height, 85);
-    EXPECT_EQ(editor->getFrame(), nullptr);  // closed again
+    EXPECT_EQ(editor_->getFrame(), nullptr);  // closed again
     auto* front = new CBitmap(kBmpFrontPanel);
     auto* knob = new CBitmap(kBmpInput);
     EXPECT_EQ(picture.at(5, 5), front->pixels().at(5, 5));  // no view there
-    const int frame = int(effect->getParameter(param::kInput) * 100);
+    const int frame = int(effect_->getParameter(param::kInput) * 100);
     EXPECT_EQ(picture.at(126, 42), knob->pixels().at(126 - 109, 42 - 25 + 35 * frame));
     front->forget();
     knob->forget();
 #ifndef _WIN32
-    writePng("corvane-editor.png", picture);
+    writePng("corvane-editor_.png", picture);
 #endif
 }
 
 TEST_F(PanelTest, HostClosingTheEditorDuringADragClosesItAfterTheGesture) {
-    onHostCall = [this](int opcode) {
-        if (opcode == vst2::audioMasterIdle) effect->dispatcher(vst2::effEditClose, 0, 0, nullptr, 0.0f);
+    onHostCall_ = [this](int opcode) {
+        if (opcode == vst2::audioMasterIdle) effect_->dispatcher(vst2::effEditClose, 0, 0, nullptr, 0.0f);
     };
-    effect->setParameter(param::kInput, 0.5f);
+    effect_->setParameter(param::kInput, 0.5f);
     drag(param::kInput, 0, -1, 5);
-    onHostCall = nullptr;
-    EXPECT_EQ(control(param::kInput), nullptr);                      // the editor let go of its controls at once
-    EXPECT_NEAR(effect->getParameter(param::kInput), 0.505f, 1e-6);  // the gesture ran to its end
-    editor->idle();
-    EXPECT_EQ(editor->getFrame(), nullptr);
-    EXPECT_EQ(editor->open(nullptr), 1);
+    onHostCall_ = nullptr;
+    EXPECT_EQ(control(param::kInput), nullptr);                       // the editor let go of its controls at once
+    EXPECT_NEAR(effect_->getParameter(param::kInput), 0.505f, 1e-6);  // the gesture ran to its end
+    editor_->idle();
+    EXPECT_EQ(editor_->getFrame(), nullptr);
+    EXPECT_EQ(editor_->open(nullptr), 1);
 }
 
 TEST_F(PanelTest, RenderOfAHostedEffectShowsItsParameters) {
-    effect->setProgram(3);
-    effect->setParameter(param::kMix, 0.2f);
-    effect->setParameter(param::kPower, 0.0f);
-    EXPECT_EQ(renderEditorOf(*effect->getAeffect()).pixels, renderEditor(*effect).pixels);
+    effect_->setProgram(3);
+    effect_->setParameter(param::kMix, 0.2f);
+    effect_->setParameter(param::kPower, 0.0f);
+    EXPECT_EQ(renderEditorOf(*effect_->getAeffect()).pixels, renderEditor(*effect_).pixels);
 }
 
 TEST_F(PanelTest, EchoFromAnotherThreadIsSafeWhileThePanelOpensAndCloses) {
     std::atomic<bool> stop{false};
     std::thread automation([&] {
         for (int i = 0; !stop; ++i) {
-            effect->setParameter(param::kMix, float(i % 100) / 100);
-            effect->setParameter(param::kHiCut, float(i % 2));
+            effect_->setParameter(param::kMix, float(i % 100) / 100);
+            effect_->setParameter(param::kHiCut, float(i % 2));
         }
     });
     for (int round = 0; round < 200; ++round) {
-        editor->close();
-        editor->open(nullptr);
-        editor->idle();
+        editor_->close();
+        editor_->open(nullptr);
+        editor_->idle();
     }
     stop = true;
     automation.join();
-    editor->idle();
-    EXPECT_EQ(control(param::kMix)->getValue(), effect->getParameter(param::kMix));
+    editor_->idle();
+    EXPECT_EQ(control(param::kMix)->getValue(), effect_->getParameter(param::kMix));
 }
 
 // Serves no bitmap at all.

@@ -28,17 +28,17 @@ TEST_F(CustomControls, KnobDragIsAcceleratedAndCountsVerticalMovementTwice) {
         {"Shift from the click: 1 px up", 0, -1, 1, kLButton | kShift, 0.50025f},
     };
     for (const auto& c : cases) {
-        effect->setParameter(param::kInput, 0.5f);
+        effect_->setParameter(param::kInput, 0.5f);
         drag(param::kInput, c.dx, c.dy, c.moves, c.buttons);
-        EXPECT_NEAR(effect->getParameter(param::kInput), c.expected, 2e-6) << c.what;
-        EXPECT_EQ(control(param::kInput)->getValue(), effect->getParameter(param::kInput)) << c.what;
+        EXPECT_NEAR(effect_->getParameter(param::kInput), c.expected, 2e-6) << c.what;
+        EXPECT_EQ(control(param::kInput)->getValue(), effect_->getParameter(param::kInput)) << c.what;
     }
 }
 
 TEST_F(CustomControls, KnobDragIsBracketedAndAutomated) {
-    effect->setParameter(param::kMix, 0.5f);
+    effect_->setParameter(param::kMix, 0.5f);
     drag(param::kMix, 0, -1, 3);
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_GE(calls_.size(), 3u);
     EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
     EXPECT_EQ(count(vst2::audioMasterEndEdit), 1u);
     const auto sent = automated();
@@ -49,7 +49,7 @@ TEST_F(CustomControls, KnobDragIsBracketedAndAutomated) {
 }
 
 TEST_F(CustomControls, ShiftDuringTheDragChangesTheScaleWithoutAJump) {
-    effect->setParameter(param::kInput, 0.5f);
+    effect_->setParameter(param::kInput, 0.5f);
     const CPoint c = centre(param::kInput);
     std::vector<MouseState> states{{c, kLButton}};
     auto move = [&](int dy, int buttons) { states.push_back({{c.x, states.back().where.y + dy}, buttons}); };
@@ -63,18 +63,18 @@ TEST_F(CustomControls, ShiftDuringTheDragChangesTheScaleWithoutAJump) {
     const auto sent = automated();
     for (std::size_t i = 1; i < sent.size(); ++i)
         EXPECT_LE(std::fabs(sent[i].value - sent[i - 1].value), 0.0010001f) << i;
-    EXPECT_NEAR(effect->getParameter(param::kInput), 0.5f + 0.010f + 0.0008f + 0.001f, 2e-6);
+    EXPECT_NEAR(effect_->getParameter(param::kInput), 0.5f + 0.010f + 0.0008f + 0.001f, 2e-6);
 }
 
 TEST_F(CustomControls, DraggingPastALimitMustBeUndoneBeforeTheValueMovesBack) {
-    effect->setParameter(param::kOutput, 0.9f);
+    effect_->setParameter(param::kOutput, 0.9f);
     const CPoint c = centre(param::kOutput);
     std::vector<MouseState> states{{c, kLButton}};
     for (int i = 0; i < 10; ++i) states.push_back({{c.x, c.y - 10 * (i + 1)}, kLButton});  // far past 1
     states.push_back({{c.x, c.y - 90}, kLButton});                                         // one step back
     states.push_back({states.back().where, 0});
     gesture(states);
-    EXPECT_EQ(effect->getParameter(param::kOutput), 1.0f);
+    EXPECT_EQ(effect_->getParameter(param::kOutput), 1.0f);
 }
 
 TEST_F(CustomControls, ControlClickRestoresTheKnobDefaultWithoutEditBracket) {
@@ -86,20 +86,20 @@ TEST_F(CustomControls, ControlClickRestoresTheKnobDefaultWithoutEditBracket) {
                  {param::kDepth, 0.7f, 0.0f},
                  {param::kWaveform, 0.1f, 0.5f}};
     for (const auto& c : cases) {
-        effect->setParameter(c.tag, c.before);
-        calls.clear();
+        effect_->setParameter(c.tag, c.before);
+        calls_.clear();
         click(c.tag, kLButton | kControl);
         EXPECT_EQ(automated(), (std::vector<Automation>{{c.tag, c.expected}})) << c.tag;
-        EXPECT_EQ(effect->getParameter(c.tag), c.expected);
+        EXPECT_EQ(effect_->getParameter(c.tag), c.expected);
         EXPECT_EQ(count(vst2::audioMasterBeginEdit), 0u);
     }
-    calls.clear();
+    calls_.clear();
     click(param::kInput, kLButton | kControl);  // already at its default
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(calls_.empty());
 }
 
 TEST_F(CustomControls, AltDragFollowsTheAngleAndStopsAtTheEndItCameFrom) {
-    effect->setParameter(param::kRate, 0.5f);
+    effect_->setParameter(param::kRate, 0.5f);
     const CRect r = control(param::kRate)->getViewSize();  // 36 by 36: the centre is 18, 18 from the corner
     auto at = [&](int x, int y) { return CPoint(r.left + x, r.top + y); };
     gesture({{at(18, 0), kLButton | kAlt},   // top: 0.5
@@ -112,7 +112,7 @@ TEST_F(CustomControls, AltDragFollowsTheAngleAndStopsAtTheEndItCameFrom) {
     ASSERT_GE(sent.size(), 3u);
     EXPECT_NEAR(sent[1].value, 5.0f / 6, 1e-5);
     EXPECT_EQ(sent[2].value, 1.0f);
-    EXPECT_EQ(effect->getParameter(param::kRate), 1.0f);
+    EXPECT_EQ(effect_->getParameter(param::kRate), 1.0f);
     EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
     EXPECT_EQ(count(vst2::audioMasterEndEdit), 1u);
 }
@@ -127,17 +127,17 @@ TEST_F(CustomControls, AltSwapsTheKnobModeTheHostChose) {
                  {kCircularMode, false, false},
                  {kCircularMode, true, true}};
     for (const auto& c : cases) {
-        effect->dispatcher(vst2::effSetEditKnobMode, 0, c.knobMode, nullptr, 0.0f);
-        effect->setParameter(param::kRate, 0.2f);
+        effect_->dispatcher(vst2::effSetEditKnobMode, 0, c.knobMode, nullptr, 0.0f);
+        effect_->setParameter(param::kRate, 0.2f);
         const CRect r = control(param::kRate)->getViewSize();
         const int buttons = kLButton | (c.alt ? kAlt : 0);
         gesture({{{r.left + 18, r.top}, buttons}, {{r.left + 18, r.top - 1}, buttons}, {{r.left + 18, r.top - 1}, 0}});
-        EXPECT_NEAR(effect->getParameter(param::kRate), c.linear ? 0.201f : 0.5f, 1e-5) << c.knobMode << c.alt;
+        EXPECT_NEAR(effect_->getParameter(param::kRate), c.linear ? 0.201f : 0.5f, 1e-5) << c.knobMode << c.alt;
     }
 }
 
 TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
-    effect->setParameter(param::kDlyClk, 0.0f);
+    effect_->setParameter(param::kDlyClk, 0.0f);
     const struct {
         int tag, buttons;
         float step;
@@ -150,42 +150,42 @@ TEST_F(CustomControls, StepperStepDependsOnTheModifiersOfEachClick) {
         {kTagDenStepper, kLButton, 1, 1001},
     };
     for (const auto& c : cases) {
-        effect->setParameter(param::kDlyTime, delayTimeValue(1000));
-        calls.clear();
+        effect_->setParameter(param::kDlyTime, delayTimeValue(1000));
+        calls_.clear();
         click(c.tag, c.buttons);
-        EXPECT_EQ(effect->getParameter(param::kDlyTime), delayTimeValue(c.delayMs)) << c.delayMs;
+        EXPECT_EQ(effect_->getParameter(param::kDlyTime), delayTimeValue(c.delayMs)) << c.delayMs;
         EXPECT_EQ(control(c.tag)->getValue(), 0.0f);
         EXPECT_EQ(count(vst2::audioMasterBeginEdit), 1u);
     }
 }
 
 TEST_F(CustomControls, StepperSendsOneWhileThePointerIsOnItAndZeroAtTheEnd) {
-    effect->setParameter(param::kDlyClk, 0.0f);
-    effect->setParameter(param::kDlyTime, delayTimeValue(1000));
+    effect_->setParameter(param::kDlyClk, 0.0f);
+    effect_->setParameter(param::kDlyTime, delayTimeValue(1000));
     const CPoint c = centre(kTagDenStepper);
     // On, off (well outside), on again, release: two steps up.
     gesture({{c, kLButton}, {{c.x, c.y + 40}, kLButton}, {c, kLButton}, {c, kLButton}, {c, 0}});
-    EXPECT_EQ(effect->getParameter(param::kLastDenStep), 0.0f);
-    EXPECT_EQ(effect->getParameter(param::kDlyTime), delayTimeValue(1002));
+    EXPECT_EQ(effect_->getParameter(param::kLastDenStep), 0.0f);
+    EXPECT_EQ(effect_->getParameter(param::kDlyTime), delayTimeValue(1002));
 }
 
 TEST_F(CustomControls, HostReadsTheHeldStepperValueWhileThePointerIsOnIt) {
-    effect->setParameter(param::kDlyClk, 0.0f);
-    effect->setParameter(param::kDlyTime, delayTimeValue(1000));
+    effect_->setParameter(param::kDlyClk, 0.0f);
+    effect_->setParameter(param::kDlyTime, delayTimeValue(1000));
     for (int tag : {kTagNumStepper, kTagDenStepper}) {
         const int other = tag == kTagNumStepper ? param::kLastDenStep : param::kLastNumStep;
         std::vector<float> seen;
-        onHostCall = [&](int opcode) {
+        onHostCall_ = [&](int opcode) {
             if (opcode != vst2::audioMasterIdle) return;
-            seen.push_back(effect->getParameter(tag));
-            EXPECT_EQ(effect->getParameter(other), 0.0f) << tag;
+            seen.push_back(effect_->getParameter(tag));
+            EXPECT_EQ(effect_->getParameter(other), 0.0f) << tag;
         };
         const CPoint c = centre(tag);
         // Held on it, moved off, back on, released.
         gesture({{c, kLButton}, {c, kLButton}, {{c.x, c.y + 40}, kLButton}, {c, kLButton}, {c, 0}});
-        onHostCall = nullptr;
+        onHostCall_ = nullptr;
         EXPECT_EQ(seen, (std::vector<float>{1, 1, 1, 0, 1})) << tag;
-        EXPECT_EQ(effect->getParameter(tag), 0.0f) << tag;
+        EXPECT_EQ(effect_->getParameter(tag), 0.0f) << tag;
     }
 }
 
@@ -204,51 +204,51 @@ TEST_F(CustomControls, SwitchClickChoosesTheSearchOfTheNextSwitchToTheClock) {
                  {kRButton | kShift, 3, 8}};  // a click the switch ignores still chooses
     const CRect r = control(param::kDlyClk)->getViewSize();
     for (const auto& c : cases) {
-        effect->setParameter(param::kDlyClk, 0.0f);
-        effect->setParameter(param::kDlyTime, delayTimeValue(740));
-        effect->setParameter(param::kNum, choiceValue(param::kNum, 2));
-        effect->setParameter(param::kDen, choiceValue(param::kDen, 3));
+        effect_->setParameter(param::kDlyClk, 0.0f);
+        effect_->setParameter(param::kDlyTime, delayTimeValue(740));
+        effect_->setParameter(param::kNum, choiceValue(param::kNum, 2));
+        effect_->setParameter(param::kDen, choiceValue(param::kDen, 3));
         gesture({{{r.left + 1, r.top + 5}, c.buttons}});  // the left position: no change
-        effect->setParameter(param::kDlyClk, 1.0f);       // the host switches
-        EXPECT_EQ(effect->getParameter(param::kNumeratorValue), c.num) << c.buttons;
-        EXPECT_EQ(effect->getParameter(param::kDenominatorValue), c.den) << c.buttons;
+        effect_->setParameter(param::kDlyClk, 1.0f);      // the host switches
+        EXPECT_EQ(effect_->getParameter(param::kNumeratorValue), c.num) << c.buttons;
+        EXPECT_EQ(effect_->getParameter(param::kDenominatorValue), c.den) << c.buttons;
 
-        effect->setParameter(param::kDlyClk, 0.0f);
-        effect->setParameter(param::kNum, choiceValue(param::kNum, 2));
-        effect->setParameter(param::kDen, choiceValue(param::kDen, 3));
-        effect->setParameter(param::kDlyClk, 1.0f);  // no click since: no search
-        EXPECT_EQ(effect->getParameter(param::kNumeratorValue), 5.0f) << c.buttons;
-        EXPECT_EQ(effect->getParameter(param::kDenominatorValue), 4.0f) << c.buttons;
+        effect_->setParameter(param::kDlyClk, 0.0f);
+        effect_->setParameter(param::kNum, choiceValue(param::kNum, 2));
+        effect_->setParameter(param::kDen, choiceValue(param::kDen, 3));
+        effect_->setParameter(param::kDlyClk, 1.0f);  // no click since: no search
+        EXPECT_EQ(effect_->getParameter(param::kNumeratorValue), 5.0f) << c.buttons;
+        EXPECT_EQ(effect_->getParameter(param::kDenominatorValue), 4.0f) << c.buttons;
     }
 }
 
 TEST_F(CustomControls, ShiftClickToClockModeSearchesTheNearestRatio) {
-    effect->setParameter(param::kDlyClk, 0.0f);
-    effect->setParameter(param::kDlyTime, delayTimeValue(740));
+    effect_->setParameter(param::kDlyClk, 0.0f);
+    effect_->setParameter(param::kDlyTime, delayTimeValue(740));
     const CRect r = control(param::kDlyClk)->getViewSize();
     gesture({{{r.right - 1, r.top + 5}, kLButton | kShift}});
-    EXPECT_EQ(effect->getParameter(param::kDlyClk), 1.0f);
-    EXPECT_EQ(effect->getParameter(param::kNumeratorValue), 3.0f);
-    EXPECT_EQ(effect->getParameter(param::kDenominatorValue), 8.0f);
+    EXPECT_EQ(effect_->getParameter(param::kDlyClk), 1.0f);
+    EXPECT_EQ(effect_->getParameter(param::kNumeratorValue), 3.0f);
+    EXPECT_EQ(effect_->getParameter(param::kDenominatorValue), 8.0f);
     // Consumed: switched off and on again the clock keeps the ratio.
-    effect->setParameter(param::kDlyClk, 0.0f);
-    effect->setParameter(param::kDlyTime, delayTimeValue(2000));
-    effect->setParameter(param::kDlyClk, 1.0f);
-    EXPECT_EQ(effect->getParameter(param::kNumeratorValue), 3.0f);
-    EXPECT_EQ(effect->getParameter(param::kDenominatorValue), 8.0f);
+    effect_->setParameter(param::kDlyClk, 0.0f);
+    effect_->setParameter(param::kDlyTime, delayTimeValue(2000));
+    effect_->setParameter(param::kDlyClk, 1.0f);
+    EXPECT_EQ(effect_->getParameter(param::kNumeratorValue), 3.0f);
+    EXPECT_EQ(effect_->getParameter(param::kDenominatorValue), 8.0f);
 }
 
 TEST_F(CustomControls, SwitchControlClickSendsTheDefaultWithCodeZero) {
-    effect->setParameter(param::kDlyClk, 0.0f);
-    calls.clear();
+    effect_->setParameter(param::kDlyClk, 0.0f);
+    calls_.clear();
     click(param::kDlyClk, kLButton | kControl);
     EXPECT_EQ(automated(), (std::vector<Automation>{{param::kDlyClk, 0.5f}}));
-    EXPECT_EQ(effect->getParameter(param::kDlyClk), 0.0f);  // the effect ignores 0.5
-    const float num = effect->getParameter(param::kNumeratorValue),
-                den = effect->getParameter(param::kDenominatorValue);
-    effect->setParameter(param::kDlyClk, 1.0f);  // the Control-click chose no search
-    EXPECT_EQ(effect->getParameter(param::kNumeratorValue), num);
-    EXPECT_EQ(effect->getParameter(param::kDenominatorValue), den);
+    EXPECT_EQ(effect_->getParameter(param::kDlyClk), 0.0f);  // the effect ignores 0.5
+    const float num = effect_->getParameter(param::kNumeratorValue),
+                den = effect_->getParameter(param::kDenominatorValue);
+    effect_->setParameter(param::kDlyClk, 1.0f);  // the Control-click chose no search
+    EXPECT_EQ(effect_->getParameter(param::kNumeratorValue), num);
+    EXPECT_EQ(effect_->getParameter(param::kDenominatorValue), den);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ vst2::IntPtr VST2_CALL EditorTest::recordCall(vst2::AEffect* e, vst2::Int32 opco
                                               vst2::IntPtr value, void*, float opt) {
     auto* test = static_cast<EditorTest*>(e ? e->user : nullptr);
     if (!test) return 0;
-    test->calls.push_back({opcode, index, opt});
-    if (test->onHostCall) test->onHostCall(opcode);
-    if (opcode == vst2::audioMasterGetTime && (value & vst2::kVstTempoValid) && test->hostTempo) {
+    test->calls_.push_back({opcode, index, opt});
+    if (test->onHostCall_) test->onHostCall_(opcode);
+    if (opcode == vst2::audioMasterGetTime && (value & vst2::kVstTempoValid) && test->hostTempo_) {
         test->timeInfo_ = {};
-        test->timeInfo_.tempo = *test->hostTempo;
+        test->timeInfo_.tempo = *test->hostTempo_;
         test->timeInfo_.flags = vst2::kVstTempoValid;
         return reinterpret_cast<vst2::IntPtr>(&test->timeInfo_);
     }
@@ -23,14 +23,14 @@ vst2::IntPtr VST2_CALL EditorTest::recordCall(vst2::AEffect* e, vst2::Int32 opco
 
 std::uint32_t EditorTest::now = 100000;
 
-EditorTest::EditorTest() : effect(std::make_unique<CorvaneEffect>(&recordCall, &EditorTest::clock)) {
-    effect->getAeffect()->user = this;
-    editor = effect->corvaneEditor();
-    editor->open(nullptr);
-    editor->idle();
+EditorTest::EditorTest() : effect_(std::make_unique<CorvaneEffect>(&recordCall, &EditorTest::clock)) {
+    effect_->getAeffect()->user = this;
+    editor_ = effect_->corvaneEditor();
+    editor_->open(nullptr);
+    editor_->idle();
 }
 
-EditorTest::~EditorTest() { effect.reset(); }
+EditorTest::~EditorTest() { effect_.reset(); }
 
 guikit::CPoint EditorTest::centre(int tag) const {
     const guikit::CRect& r = control(tag)->getViewSize();
@@ -38,8 +38,8 @@ guikit::CPoint EditorTest::centre(int tag) const {
 }
 
 void EditorTest::gesture(const std::vector<guikit::MouseState>& states) {
-    editor->idle();
-    guikit::headlessHost(*editor->getFrame())->gesture(states);
+    editor_->idle();
+    guikit::headlessHost(*editor_->getFrame())->gesture(states);
 }
 
 void EditorTest::drag(int tag, int dx, int dy, int count, int buttons) {
@@ -54,14 +54,14 @@ void EditorTest::drag(int tag, int dx, int dy, int count, int buttons) {
 
 std::vector<Automation> EditorTest::automated() const {
     std::vector<Automation> out;
-    for (const HostCall& c : calls)
+    for (const HostCall& c : calls_)
         if (c.opcode == vst2::audioMasterAutomate) out.push_back({c.index, c.opt});
     return out;
 }
 
 std::size_t EditorTest::count(int opcode) const {
     return std::size_t(
-        std::count_if(calls.begin(), calls.end(), [opcode](const HostCall& c) { return c.opcode == opcode; }));
+        std::count_if(calls_.begin(), calls_.end(), [opcode](const HostCall& c) { return c.opcode == opcode; }));
 }
 
 int EditorTest::frameOf(int tag) const { return static_cast<guikit::CFramedControl*>(control(tag))->frameIndex(); }
@@ -69,7 +69,7 @@ int EditorTest::frameOf(int tag) const { return static_cast<guikit::CFramedContr
 int EditorTest::drawnFrameOf(int tag) const {
     const auto row = std::find_if(kLayout.begin(), kLayout.end(), [tag](const LayoutRow& r) { return r.tag == tag; });
     const guikit::CRect& r = control(tag)->getViewSize();
-    const guikit::PixelBuffer& panel = editor->getFrame()->pixels();
+    const guikit::PixelBuffer& panel = editor_->getFrame()->pixels();
     auto* bitmap = new guikit::CBitmap(row->bitmap);
     const guikit::PixelBuffer& strip = bitmap->pixels();
     int drawn = -1;

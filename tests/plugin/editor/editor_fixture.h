@@ -35,7 +35,7 @@ protected:
     EditorTest();
     ~EditorTest() override;
 
-    guikit::CControl* control(int tag) const { return editor->control(tag); }
+    guikit::CControl* control(int tag) const { return editor_->control(tag); }
     guikit::CPoint centre(int tag) const;
     // Idles (so the panel is drawn, as before any real click), then runs the
     // gesture: the click, then one state per pass of the tracking loop.
@@ -58,11 +58,11 @@ protected:
     int drawnFrameOf(int tag) const;
     std::vector<int> drawnDigits() const;
 
-    std::unique_ptr<CorvaneEffect> effect;
-    CorvaneEditor* editor = nullptr;
-    std::vector<HostCall> calls;
-    std::function<void(int opcode)> onHostCall;  // run at every call the host gets
-    std::optional<double> hostTempo;             // the tempo the host answers, if any
+    std::unique_ptr<CorvaneEffect> effect_;
+    CorvaneEditor* editor_ = nullptr;
+    std::vector<HostCall> calls_;
+    std::function<void(int opcode)> onHostCall_;  // run at every call the host gets
+    std::optional<double> hostTempo_;             // the tempo the host answers, if any
 
 private:
     static std::uint32_t clock() { return now; }

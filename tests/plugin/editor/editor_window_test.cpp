@@ -39,22 +39,22 @@ void key(WORD virtualKey, bool down) {
 class EditorWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(host.load(corvaneModulePath())) << host.error();
-        parent = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 140, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent, nullptr);
+        ASSERT_TRUE(host_.load(corvaneModulePath())) << host_.error();
+        parent_ = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 140, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(parent_, nullptr);
     }
     void TearDown() override {
-        host.dispatch(vst2::effEditClose);
-        host.close();
-        DestroyWindow(parent);
+        host_.dispatch(vst2::effEditClose);
+        host_.close();
+        DestroyWindow(parent_);
     }
 
     HWND openEditor() {
-        EXPECT_EQ(host.dispatch(vst2::effEditOpen, 0, 0, parent), 1);
-        HWND child = FindWindowExA(parent, nullptr, "CorvaneFrameWindow", nullptr);
+        EXPECT_EQ(host_.dispatch(vst2::effEditOpen, 0, 0, parent_), 1);
+        HWND child = FindWindowExA(parent_, nullptr, "CorvaneFrameWindow", nullptr);
         for (int i = 0; i < 2; ++i) {
-            host.dispatch(vst2::effEditIdle);
+            host_.dispatch(vst2::effEditIdle);
             pumpMessages();
         }
         return child;
@@ -86,21 +86,21 @@ protected:
     }
 
     // What the editor shows headless for the loaded plug-in's state.
-    std::vector<std::uint32_t> headlessRender() { return renderEditorOf(*host.effect()).pixels; }
+    std::vector<std::uint32_t> headlessRender() { return renderEditorOf(*host_.effect()).pixels; }
 
     std::size_t count(vst2::Int32 opcode, int index) const {
         std::size_t n = 0;
-        for (const auto& c : host.calls) n += c.opcode == opcode && c.index == index;
+        for (const auto& c : host_.calls) n += c.opcode == opcode && c.index == index;
         return n;
     }
 
-    hostkit::Host host;
-    HWND parent = nullptr;
+    hostkit::Host host_;
+    HWND parent_ = nullptr;
 };
 
 TEST_F(EditorWindow, OpensAsAChildWindowShowingTheHeadlessPicture) {
     vst2::ERect* rect = nullptr;
-    ASSERT_EQ(host.dispatch(vst2::effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_EQ(host_.dispatch(vst2::effEditGetRect, 0, 0, &rect), 1);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->right - rect->left, 870);
     EXPECT_EQ(rect->bottom - rect->top, 85);
@@ -114,32 +114,32 @@ TEST_F(EditorWindow, OpensAsAChildWindowShowingTheHeadlessPicture) {
 }
 
 TEST_F(EditorWindow, MouseDragReachesTheHostAsAnAutomatedEdit) {
-    host.setParameter(param::kInput, 0.5f);
+    host_.setParameter(param::kInput, 0.5f);
     HWND child = openEditor();
     ASSERT_NE(child, nullptr);
-    host.clearCalls();
+    host_.clearCalls();
     const int x = 126, y = 42;  // the Input knob
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
     for (int i = 1; i <= 10; ++i) PostMessageA(child, WM_MOUSEMOVE, MK_LBUTTON, at(x, y - i));
     PostMessageA(child, WM_LBUTTONUP, 0, at(x, y - 10));
     pumpMessages();
 
-    EXPECT_NEAR(host.getParameter(param::kInput), 0.51f, 1e-6);
+    EXPECT_NEAR(host_.getParameter(param::kInput), 0.51f, 1e-6);
     EXPECT_EQ(count(vst2::audioMasterBeginEdit, param::kInput), 1u);
     EXPECT_EQ(count(vst2::audioMasterEndEdit, param::kInput), 1u);
     EXPECT_GE(count(vst2::audioMasterAutomate, param::kInput), 2u);
-    ASSERT_FALSE(host.calls.empty());
-    EXPECT_EQ(host.calls.back().opcode, vst2::audioMasterEndEdit);
+    ASSERT_FALSE(host_.calls.empty());
+    EXPECT_EQ(host_.calls.back().opcode, vst2::audioMasterEndEdit);
 
-    host.dispatch(vst2::effEditIdle);
+    host_.dispatch(vst2::effEditIdle);
     pumpMessages();
     EXPECT_EQ(windowPixels(child, 870, 85), headlessRender());
 }
 
 TEST_F(EditorWindow, ModifierKeysComeFromTheKeyboardState) {
-    host.setParameter(param::kDlyClk, 0.0f);
-    host.setParameter(param::kRptInf, 0.0f);
-    host.setParameter(param::kDlyTime, delayTimeValue(1000));
+    host_.setParameter(param::kDlyClk, 0.0f);
+    host_.setParameter(param::kRptInf, 0.0f);
+    host_.setParameter(param::kDlyTime, delayTimeValue(1000));
     HWND child = openEditor();
     ASSERT_NE(child, nullptr);
     key(VK_SHIFT, true);
@@ -148,16 +148,16 @@ TEST_F(EditorWindow, ModifierKeysComeFromTheKeyboardState) {
     PostMessageA(child, WM_LBUTTONUP, MK_SHIFT, at(x, y));
     pumpMessages();
     key(VK_SHIFT, false);
-    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(990));  // a step of 10 ms
+    EXPECT_EQ(host_.getParameter(param::kDlyTime), delayTimeValue(990));  // a step of 10 ms
 }
 
 TEST_F(EditorWindow, CloseAndReopenShowTheCurrentState) {
     HWND first = openEditor();
     ASSERT_NE(first, nullptr);
-    host.dispatch(vst2::effEditClose);
+    host_.dispatch(vst2::effEditClose);
     EXPECT_FALSE(IsWindow(first));
-    host.setParameter(param::kFbck, 0.8f);
-    host.setParameter(param::kPower, 0.0f);
+    host_.setParameter(param::kFbck, 0.8f);
+    host_.setParameter(param::kPower, 0.0f);
     HWND second = openEditor();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(windowPixels(second, 870, 85), headlessRender());

@@ -19,8 +19,8 @@ protected:
                                      {param::kHiCut, 0.0f}, {param::kFbInv, 0.0f},  {param::kManVCO, 0.5f},
                                      {param::kDepth, 0.0f}, {param::kRptInf, 0.0f}, {param::kPower, 1.0f},
                                      {param::kDlyClk, 0.0f}};
-        for (const auto& s : settings) host.setParameter(static_cast<int>(s[0]), s[1]);
-        host.setParameter(param::kDlyTime, delayTimeValue(delayMs));
+        for (const auto& s : settings) host_.setParameter(static_cast<int>(s[0]), s[1]);
+        host_.setParameter(param::kDlyTime, delayTimeValue(delayMs));
         settle();
     }
     // Silent blocks so that the smoothed values reach their targets and a
@@ -60,8 +60,8 @@ TEST_F(DelayProcessingTest, PowerOffPassesTheInputTimesTheInputGainTwice) {
     resume();
     for (float inputSetting : {0.5f, 1.0f}) {
         plainEcho(300);
-        host.setParameter(param::kPower, 0.0f);
-        host.setParameter(param::kInput, inputSetting);
+        host_.setParameter(param::kPower, 0.0f);
+        host_.setParameter(param::kInput, inputSetting);
         settle();
         StereoBuffer input(1024);
         for (int i = 0; i < 1024; ++i) input.left[i] = input.right[i] = 0.01f * std::sin(0.05f * i);
@@ -85,9 +85,9 @@ TEST_F(DelayProcessingTest, ProcessAccumulatesAndReplacingOverwrites) {
     plainEcho(100, 0.5f);
     StereoBuffer silence(256);
     StereoBuffer out(256, 1.0f);
-    host.process(silence.data(), out.data(), 256);
+    host_.process(silence.data(), out.data(), 256);
     for (float v : out.left) ASSERT_NEAR(v, 1.0f, 1e-6f);
-    host.processReplacing(silence.data(), out.data(), 256);
+    host_.processReplacing(silence.data(), out.data(), 256);
     for (float v : out.left) ASSERT_NEAR(v, 0.0f, 1e-6f);
 }
 
@@ -124,7 +124,7 @@ TEST_F(DelayProcessingTest, ChangingTheDelayMutesOneBlockThenRampsBack) {
     for (int i = 0; i < 4096; ++i) tone.left[i] = tone.right[i] = 0.2f * std::sin(0.03f * i);
     StereoBuffer out(4096);
     runSpan(tone, out, 0, 2048);
-    host.setParameter(param::kDlyTime, delayTimeValue(20));
+    host_.setParameter(param::kDlyTime, delayTimeValue(20));
     runSpan(tone, out, 2048, 4096);
     // The first block ends with the delayed signal gone: Mix has ramped to
     // 0, so the output is the dry signal alone.
@@ -139,18 +139,18 @@ TEST_F(DelayProcessingTest, ChangingTheDelayMutesOneBlockThenRampsBack) {
 TEST_F(DelayProcessingTest, HostTempoChangeInClockModeDoesNotClick) {
     resume();
     plainEcho(5, 0.5f);
-    host.tempo = 120.0;
-    host.setParameter(param::kDlyClk, 1.0f);
-    host.setParameter(param::kNum, 0.0f);          // Num 1
-    host.setParameter(param::kDen, 5.5f / 13.0f);  // Den 8: 250 ms at 120 BPM
+    host_.tempo = 120.0;
+    host_.setParameter(param::kDlyClk, 1.0f);
+    host_.setParameter(param::kNum, 0.0f);          // Num 1
+    host_.setParameter(param::kDen, 5.5f / 13.0f);  // Den 8: 250 ms at 120 BPM
     constexpr int kFrames = 44100, kChange = 16384, kEchoPlaying = 12000;
     StereoBuffer tone(kFrames);
     for (int i = 0; i < kFrames; ++i) tone.left[i] = tone.right[i] = 0.3f * std::sin(0.03f * i);
     StereoBuffer out(kFrames);
     runSpan(tone, out, 0, kChange);
-    host.tempo = 100.0;  // 300 ms
+    host_.tempo = 100.0;  // 300 ms
     runSpan(tone, out, kChange, kFrames);
-    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(300));
+    EXPECT_EQ(host_.getParameter(param::kDlyTime), delayTimeValue(300));
 
     float toneStep = 0.0f, outputStep = 0.0f;
     int where = 0;
@@ -177,7 +177,7 @@ TEST_F(DelayProcessingTest, DelayPolarityFlipsAtTheNextZeroCrossingPerChannel) {
     }
     StereoBuffer out(800);
     runSpan(input, out, 0, 400, 400);
-    host.setParameter(param::kDlyInv, 1.0f);
+    host_.setParameter(param::kDlyInv, 1.0f);
     runSpan(input, out, 400, 800, 400);
     // The flip reaches the output one sample after the crossing.
     auto firstInverted = [](const std::vector<float>& in, const std::vector<float>& o) {
@@ -193,7 +193,7 @@ TEST_F(DelayProcessingTest, DelayPolarityFlipsAtTheNextZeroCrossingPerChannel) {
 TEST_F(DelayProcessingTest, FullFeedbackEchoesDecay) {
     resume();
     plainEcho(50);
-    host.setParameter(param::kFbck, 1.0f);
+    host_.setParameter(param::kFbck, 1.0f);
     StereoBuffer input(44100);
     for (int i = 0; i < 64; ++i) input.left[i] = input.right[i] = 0.9f * std::sin(0.3f * i);
     StereoBuffer out = run(input);
@@ -213,20 +213,20 @@ TEST_F(DelayProcessingTest, HostTempoIsClampedForTheClock) {
         int expectedMs;
     } cases[] = {{120.0, 500}, {20.0, 1500}, {500.0, 150}, {40.0, 1500}};
     resume();
-    host.setParameter(param::kDlyClk, 1.0f);
-    host.setParameter(param::kNum, 0.0f);   // Num 1
-    host.setParameter(param::kDen, 0.25f);  // Den 4
+    host_.setParameter(param::kDlyClk, 1.0f);
+    host_.setParameter(param::kNum, 0.0f);   // Num 1
+    host_.setParameter(param::kDen, 0.25f);  // Den 4
     for (const Case& c : cases) {
-        host.tempo = c.hostTempo;
+        host_.tempo = c.hostTempo;
         StereoBuffer block(64);
         run(block, 64);
-        EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(c.expectedMs)) << c.hostTempo;
+        EXPECT_EQ(host_.getParameter(param::kDlyTime), delayTimeValue(c.expectedMs)) << c.hostTempo;
     }
 }
 
 TEST_F(DelayProcessingTest, SilenceAfterLoudInputStaysFiniteAndNormal) {
     resume();
-    host.dispatch(vst2::effSetProgram, 0, 0);
+    host_.dispatch(vst2::effSetProgram, 0, 0);
     StereoBuffer loud(8192);
     for (int i = 0; i < 8192; ++i) loud.left[i] = loud.right[i] = std::sin(0.1f * i);
     run(loud);

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/portable_noise.h"
 #include "plugin/engine/parameters.h"
 #include "tests/plugin/engine/golden_hashes.h"
 #include "tests/support/corvane/control_change.h"
 #include "tests/support/corvane/corvane_fixture.h"
-#include "tests/support/corvane/portable_noise.h"
 
 namespace corvane {
 
@@ -60,7 +60,7 @@ public:
 
 private:
     int kind_;
-    PortableNoise noise_;
+    hostkit::PortableNoise noise_;
     double tone_[2] = {0.0, -0.015705379539064146};  // s[0], s[-1]
 };
 

@@ -24,28 +24,30 @@ namespace {
 class BundleDescription : public ::testing::Test {
 protected:
     void SetUp() override {
-        plugin = world.plugin(kPluginUri);
-        ASSERT_NE(plugin, nullptr);
-        ASSERT_TRUE(vst.load(corvaneModulePath())) << vst.error();
+        plugin_ = world_.plugin(kPluginUri);
+        ASSERT_NE(plugin_, nullptr);
+        ASSERT_TRUE(vst_.load(corvaneModulePath())) << vst_.error();
     }
     void TearDown() override {
-        for (LilvNode* n : nodes) lilv_node_free(n);
+        for (LilvNode* n : nodes_) lilv_node_free(n);
     }
-    const LilvNode* uri(const char* text) { return nodes.emplace_back(lilv_new_uri(world.lilv(), text)); }
-    const LilvPort* port(int index) { return lilv_plugin_get_port_by_index(plugin, static_cast<std::uint32_t>(index)); }
+    const LilvNode* uri(const char* text) { return nodes_.emplace_back(lilv_new_uri(world_.lilv(), text)); }
+    const LilvPort* port(int index) {
+        return lilv_plugin_get_port_by_index(plugin_, static_cast<std::uint32_t>(index));
+    }
     bool hasProperty(int index, const char* property) {
-        return lilv_port_has_property(plugin, port(index), uri(property));
+        return lilv_port_has_property(plugin_, port(index), uri(property));
     }
     // The VST 2 build's display text for a normalised value.
     std::string vstDisplay(int parameter, float normalised) {
-        vst.setParameter(parameter, normalised);
-        return vst.text(vst2::effGetParamDisplay, parameter);
+        vst_.setParameter(parameter, normalised);
+        return vst_.text(vst2::effGetParamDisplay, parameter);
     }
 
-    lv2host::World world;
-    const LilvPlugin* plugin = nullptr;
-    hostkit::Host vst;
-    std::vector<LilvNode*> nodes;
+    lv2host::World world_;
+    const LilvPlugin* plugin_ = nullptr;
+    hostkit::Host vst_;
+    std::vector<LilvNode*> nodes_;
 };
 
 TEST_F(BundleDescription, PortSymbolsAreTheOnesSavedSessionsReferTo) {
@@ -58,12 +60,12 @@ TEST_F(BundleDescription, PortSymbolsAreTheOnesSavedSessionsReferTo) {
         "waveform",    "rate",          "repeat_infinite", "power",        "clock_mode",
         "numerator",   "denominator",   "events",          "level",        "oscillator",
         "clock_pulse", "delay_readout", "tempo",           "time"};
-    ASSERT_EQ(lilv_plugin_get_num_ports(plugin), expected.size());
+    ASSERT_EQ(lilv_plugin_get_num_ports(plugin_), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lilv_node_as_string(lilv_port_get_symbol(plugin, port(static_cast<int>(i)))), expected[i]);
+        EXPECT_EQ(lilv_node_as_string(lilv_port_get_symbol(plugin_, port(static_cast<int>(i)))), expected[i]);
     for (int p = 0; p < param::kNumParams; ++p) {
-        LilvNode* name = lilv_port_get_name(plugin, port(parameterPort(p)));
-        EXPECT_EQ(lilv_node_as_string(name), vst.text(vst2::effGetParamName, p));
+        LilvNode* name = lilv_port_get_name(plugin_, port(parameterPort(p)));
+        EXPECT_EQ(lilv_node_as_string(name), vst_.text(vst2::effGetParamName, p));
         lilv_node_free(name);
     }
 }
@@ -73,12 +75,12 @@ TEST_F(BundleDescription, ControlsCarryKindRangeDefaultAndUnit) {
     for (int p = 0; p < param::kNumParams; ++p) {
         SCOPED_TRACE(kParameters[p].symbol);
         LilvNode *def = nullptr, *min = nullptr, *max = nullptr;
-        lilv_port_get_range(plugin, port(parameterPort(p)), &def, &min, &max);
+        lilv_port_get_range(plugin_, port(parameterPort(p)), &def, &min, &max);
         ASSERT_TRUE(def && min && max);
         EXPECT_EQ(lilv_node_as_float(def), portFromNormalised(p, program0.values[p]));
         EXPECT_EQ(hasProperty(parameterPort(p), LV2_CORE__toggled), isSwitch(p));
         EXPECT_EQ(hasProperty(parameterPort(p), LV2_CORE__enumeration), p == param::kNum || p == param::kDen);
-        LilvNodes* units = lilv_port_get_value(plugin, port(parameterPort(p)), uri(LV2_UNITS__unit));
+        LilvNodes* units = lilv_port_get_value(plugin_, port(parameterPort(p)), uri(LV2_UNITS__unit));
         EXPECT_EQ(units != nullptr && lilv_nodes_size(units) == 1, p == param::kDlyTime);
         lilv_nodes_free(units);
         if (portUnit(p) == PortUnit::Normalised || portUnit(p) == PortUnit::Toggle) {
@@ -91,7 +93,7 @@ TEST_F(BundleDescription, ControlsCarryKindRangeDefaultAndUnit) {
 
 TEST_F(BundleDescription, DelayTimeRangeCoversTheTapeAndEveryStepMapsBack) {
     LilvNode *min = nullptr, *max = nullptr;
-    lilv_port_get_range(plugin, port(parameterPort(param::kDlyTime)), nullptr, &min, &max);
+    lilv_port_get_range(plugin_, port(parameterPort(param::kDlyTime)), nullptr, &min, &max);
     EXPECT_EQ(lilv_node_as_float(min), 0.0f);
     EXPECT_EQ(lilv_node_as_float(max), 3200.0f);
     lilv_node_free(min);
@@ -99,8 +101,8 @@ TEST_F(BundleDescription, DelayTimeRangeCoversTheTapeAndEveryStepMapsBack) {
     for (int ms = 0; ms <= 3200; ++ms) {
         const float v = normalisedFromPort(param::kDlyTime, static_cast<float>(ms));
         ASSERT_EQ(portFromNormalised(param::kDlyTime, v), static_cast<float>(ms));
-        vst.setParameter(param::kDlyTime, v);
-        ASSERT_EQ(vst.text(vst2::effGetParamDisplay, param::kDlyTime), std::to_string(ms)) << "the VST 2 display";
+        vst_.setParameter(param::kDlyTime, v);
+        ASSERT_EQ(vst_.text(vst2::effGetParamDisplay, param::kDlyTime), std::to_string(ms)) << "the VST 2 display";
     }
 }
 
@@ -117,8 +119,8 @@ TEST(DelayTimePort, NormalisedValuesMapToTheMillisecondTheEngineSelects) {
 
 TEST_F(BundleDescription, RatioEnumerationsAreLabelledAsTheVst2BuildShowsThem) {
     for (int p : {param::kNum, param::kDen}) {
-        vst.setParameter(param::kDlyClk, 0.0f);
-        LilvScalePoints* points = lilv_port_get_scale_points(plugin, port(parameterPort(p)));
+        vst_.setParameter(param::kDlyClk, 0.0f);
+        LilvScalePoints* points = lilv_port_get_scale_points(plugin_, port(parameterPort(p)));
         ASSERT_NE(points, nullptr);
         EXPECT_EQ(lilv_scale_points_size(points), p == param::kNum ? 5u : 13u);
         LILV_FOREACH(scale_points, i, points) {
@@ -133,7 +135,7 @@ TEST_F(BundleDescription, RatioEnumerationsAreLabelledAsTheVst2BuildShowsThem) {
 
 TEST_F(BundleDescription, ContinuousControlsDescribeTheVst2DisplayTexts) {
     for (int p : {param::kInput, param::kMix, param::kWaveform, param::kRate}) {
-        LilvNodes* comments = lilv_port_get_value(plugin, port(parameterPort(p)), uri(LILV_NS_RDFS "comment"));
+        LilvNodes* comments = lilv_port_get_value(plugin_, port(parameterPort(p)), uri(LILV_NS_RDFS "comment"));
         ASSERT_NE(comments, nullptr);
         const std::string comment = lilv_node_as_string(lilv_nodes_get_first(comments));
         lilv_nodes_free(comments);
@@ -152,13 +154,13 @@ TEST_F(BundleDescription, MidiAndTimeComeOnOptionalInputsOfTheirOwn) {
     const LilvNode* time = uri("http://lv2plug.in/ns/ext/time#Position");
     for (int index : {int(kEventsIn), int(kTimeIn)}) {
         SCOPED_TRACE(index);
-        EXPECT_TRUE(lilv_port_is_a(plugin, port(index), uri(LV2_ATOM__AtomPort)));
-        EXPECT_TRUE(lilv_port_is_a(plugin, port(index), uri(LV2_CORE__InputPort)));
+        EXPECT_TRUE(lilv_port_is_a(plugin_, port(index), uri(LV2_ATOM__AtomPort)));
+        EXPECT_TRUE(lilv_port_is_a(plugin_, port(index), uri(LV2_CORE__InputPort)));
         EXPECT_TRUE(hasProperty(index, LV2_CORE__connectionOptional));
-        EXPECT_EQ(lilv_port_supports_event(plugin, port(index), midi), index == kEventsIn);
-        EXPECT_EQ(lilv_port_supports_event(plugin, port(index), time), index == kTimeIn);
+        EXPECT_EQ(lilv_port_supports_event(plugin_, port(index), midi), index == kEventsIn);
+        EXPECT_EQ(lilv_port_supports_event(plugin_, port(index), time), index == kTimeIn);
     }
-    LilvNodes* required = lilv_plugin_get_required_features(plugin);
+    LilvNodes* required = lilv_plugin_get_required_features(plugin_);
     EXPECT_EQ(lilv_nodes_size(required), 0u) << "hosts without features (lv2apply) must load it";
     lilv_nodes_free(required);
 }
@@ -167,7 +169,7 @@ TEST_F(BundleDescription, MidiAndTimeComeOnOptionalInputsOfTheirOwn) {
 // version 0) from users by default.
 TEST_F(BundleDescription, VersionIsARelease) {
     for (const char* property : {LV2_CORE__minorVersion, LV2_CORE__microVersion}) {
-        LilvNode* value = lilv_world_get(world.lilv(), lilv_plugin_get_uri(plugin), uri(property), nullptr);
+        LilvNode* value = lilv_world_get(world_.lilv(), lilv_plugin_get_uri(plugin_), uri(property), nullptr);
         ASSERT_NE(value, nullptr) << property;
         const int version = lilv_node_as_int(value);
         lilv_node_free(value);
@@ -180,15 +182,15 @@ TEST_F(BundleDescription, VersionIsARelease) {
 
 TEST_F(BundleDescription, PresetsAreTheFactoryProgramsWithTheirNames) {
     const auto& programs = kFactoryPrograms;
-    LilvNodes* presets = lilv_plugin_get_related(plugin, uri("http://lv2plug.in/ns/ext/presets#Preset"));
+    LilvNodes* presets = lilv_plugin_get_related(plugin_, uri("http://lv2plug.in/ns/ext/presets#Preset"));
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(lilv_nodes_size(presets), static_cast<unsigned>(kNumPrograms));
     for (int p = 0; p < kNumPrograms; ++p) {
         const std::string presetUri = std::string(kPluginUri) + "#program" + (p < 10 ? "0" : "") + std::to_string(p);
-        LilvNode* preset = lilv_new_uri(world.lilv(), presetUri.c_str());
+        LilvNode* preset = lilv_new_uri(world_.lilv(), presetUri.c_str());
         EXPECT_TRUE(lilv_nodes_contains(presets, preset)) << presetUri;
-        lilv_world_load_resource(world.lilv(), preset);
-        LilvNodes* labels = lilv_world_find_nodes(world.lilv(), preset, uri(LILV_NS_RDFS "label"), nullptr);
+        lilv_world_load_resource(world_.lilv(), preset);
+        LilvNodes* labels = lilv_world_find_nodes(world_.lilv(), preset, uri(LILV_NS_RDFS "label"), nullptr);
         ASSERT_NE(labels, nullptr);
         EXPECT_STREQ(lilv_node_as_string(lilv_nodes_get_first(labels)), programs[p].name);
         lilv_nodes_free(labels);

@@ -14,13 +14,13 @@ using Lv2VersusVst2 = Lv2Twin;
 
 TEST_F(Lv2VersusVst2, EveryFactoryPresetSoundsLikeItsProgram) {
     for (int program = 0; program < kNumPrograms; ++program) {
-        at = 0;
+        at_ = 0;
         create();
         loadProgram(program);
         start();
         runAll(512);
         expectSameOutput(("program " + std::to_string(program)).c_str());
-        vst.close();
+        vst_.close();
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(Lv2VersusVst2, AutomationWithOutOfRangeValuesAndEmptyRuns) {
     };
     create();
     start();
-    for (int b = 0; at < input.frames(); ++b) {
+    for (int b = 0; at_ < input_.frames(); ++b) {
         for (const Change& c : changes)
             if (c.block == b) setPort(c.parameter, c.portValue);
         block(b % 5 == 3 ? 0 : 700 + 37 * (b % 4));  // uneven blocks, some empty
@@ -80,7 +80,7 @@ TEST_F(Lv2VersusVst2, MidiControllersIncludingFineModeActAsInTheVst2Build) {
     create();
     loadProgram(5);
     start();
-    for (int b = 0; at < input.frames(); ++b) {
+    for (int b = 0; at_ < input_.frames(); ++b) {
         for (const Event& e : events)
             if (e.block == b) controlChange(e.status, e.controller, e.value);
         block(1024);
@@ -90,18 +90,18 @@ TEST_F(Lv2VersusVst2, MidiControllersIncludingFineModeActAsInTheVst2Build) {
 
 TEST_F(Lv2VersusVst2, ClockProgramsFollowTheTempoOfTheTimePosition) {
     for (int program : {1, 3, 6, 8, 15}) {
-        at = 0;
+        at_ = 0;
         create();
         loadProgram(program);
         start();
         setTempo(97.0);
-        for (int b = 0; at < input.frames(); ++b) {
+        for (int b = 0; at_ < input_.frames(); ++b) {
             if (b == 40) setTempo(151.0);
             if (b == 80) setTempo(500.0);  // above the clock's range
             block(512);
         }
         expectSameOutput(("program " + std::to_string(program)).c_str());
-        vst.close();
+        vst_.close();
     }
 }
 
@@ -114,22 +114,22 @@ TEST_F(Lv2VersusVst2, ClockDelayFromTheTimePositionShowsOnTheReadout) {
         double beatsPerMinute, beatUnit;
     } cases[] = {{100.0, 4.0}, {200.0, 8.0}, {50.0, 2.0}};
     for (const Case& c : cases) {
-        at = 0;
+        at_ = 0;
         create();
         loadProgram(1);
         start();
         lv2host::Position position;
         position.beatsPerMinute = c.beatsPerMinute;
         position.beatUnit = c.beatUnit;
-        lv2->timePosition(position);
-        vst.tempo = 100.0;
+        lv2_->timePosition(position);
+        vst_.tempo = 100.0;
         block(512);
         block(512);
-        EXPECT_EQ(lv2->control("delay_readout"), 300.0f) << c.beatUnit;
-        EXPECT_EQ(lv2->control("tempo"), 100.0f);
+        EXPECT_EQ(lv2_->control("delay_readout"), 300.0f) << c.beatUnit;
+        EXPECT_EQ(lv2_->control("tempo"), 100.0f);
         runAll(512);
         expectSameOutput("tempo by beat unit");
-        vst.close();
+        vst_.close();
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(Lv2VersusVst2, ClockDelayFromTheTimePositionShowsOnTheReadout) {
 // VST 2 host's song position does block by block.
 TEST_F(Lv2VersusVst2, SongPositionFromBarAndBeatPlacesTheClockBoundaries) {
     for (std::uint32_t offset : {0u, 200u}) {
-        at = 0;
+        at_ = 0;
         create();
         loadProgram(15);
         start();
@@ -148,18 +148,18 @@ TEST_F(Lv2VersusVst2, SongPositionFromBarAndBeatPlacesTheClockBoundaries) {
         position.bar = 4;
         position.barBeat = 1.25;
         position.speed = 1.0;
-        lv2->timePosition(position, offset);
-        const double quartersPerFrame = 120.0 / (60.0 * rate);
+        lv2_->timePosition(position, offset);
+        const double quartersPerFrame = 120.0 / (60.0 * rate_);
         double quarters = 4 * 3.0 + 1.25 - offset * quartersPerFrame;
-        vst.tempo = 120.0;
-        for (int b = 0; at < input.frames(); ++b) {
+        vst_.tempo = 120.0;
+        for (int b = 0; at_ < input_.frames(); ++b) {
             if (b == 7) setPort(param::kRptInf, 1.0f);
-            vst.ppqPos = quarters;
+            vst_.ppqPos = quarters;
             block(512);
             quarters += 512 * quartersPerFrame;
         }
         expectSameOutput(("event at frame " + std::to_string(offset)).c_str());
-        vst.close();
+        vst_.close();
     }
 }
 
@@ -167,9 +167,9 @@ TEST_F(Lv2VersusVst2, WithoutTheUridMapEventsArePassedOver) {
     create({.offerUridMap = false});
     start();
     setTempo(97.0);
-    vst.tempo.reset();
-    for (int b = 0; at < input.frames(); ++b) {
-        if (b == 2) lv2->midi(0xB0, 118, 127);
+    vst_.tempo.reset();
+    for (int b = 0; at_ < input_.frames(); ++b) {
+        if (b == 2) lv2_->midi(0xB0, 118, 127);
         block(512);
     }
     expectSameOutput("no URID map");
@@ -180,12 +180,12 @@ TEST_F(Lv2VersusVst2, WithoutTheUridMapEventsArePassedOver) {
 TEST_F(Lv2VersusVst2, SampleRatesAndReactivationAsResumeAndSuspend) {
     // Rates outside 5000..200000 Hz run at 44100 Hz, as in the VST 2 build.
     for (double r : {96000.0, 22050.0, 1000.0, 1.0e6, 0.0}) {
-        rate = r;
-        at = 0;
+        rate_ = r;
+        at_ = 0;
         create();
         start();
         loadProgram(2);
-        for (int b = 0; at < input.frames(); ++b) {
+        for (int b = 0; at_ < input_.frames(); ++b) {
             if (b == 30) {
                 stop();
                 start();
@@ -193,7 +193,7 @@ TEST_F(Lv2VersusVst2, SampleRatesAndReactivationAsResumeAndSuspend) {
             block(512);
         }
         expectSameOutput(("rate " + std::to_string(r)).c_str());
-        vst.close();
+        vst_.close();
     }
 }
 

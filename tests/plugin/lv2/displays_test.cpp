@@ -18,22 +18,22 @@ namespace {
 class Lv2Displays : public ::testing::Test {
 protected:
     void start(int program) {
-        instance.emplace(world, kPluginUri);
-        ASSERT_TRUE(instance->valid());
+        instance_.emplace(world_, kPluginUri);
+        ASSERT_TRUE(instance_->valid());
         char uri[128];
         std::snprintf(uri, sizeof uri, "%s#program%02d", kPluginUri, program);
-        ASSERT_TRUE(instance->applyPreset(uri));
-        instance->activate();
+        ASSERT_TRUE(instance_->applyPreset(uri));
+        instance_->activate();
     }
     // One run of `frames` frames of a constant level.
     void run(std::uint32_t frames, float level) {
         std::vector<float> left(frames, level), right(frames, level);
-        instance->run(left.data(), right.data(), left.data(), right.data(), frames);
+        instance_->run(left.data(), right.data(), left.data(), right.data(), frames);
     }
-    float display(const char* symbol) { return instance->control(symbol); }
+    float display(const char* symbol) { return instance_->control(symbol); }
 
-    lv2host::World world;
-    std::optional<lv2host::Instance> instance;
+    lv2host::World world_;
+    std::optional<lv2host::Instance> instance_;
 };
 
 TEST_F(Lv2Displays, ReadoutShowsTheHeardDelayAndTheTempo) {
@@ -49,7 +49,7 @@ TEST_F(Lv2Displays, ReadoutShowsTheHeardDelayAndTheTempo) {
     }
     lv2host::Position position;
     position.beatsPerMinute = 150.0;
-    instance->timePosition(position);
+    instance_->timePosition(position);
     run(256, 0.0f);
     EXPECT_EQ(display("tempo"), 150.0f);
     EXPECT_EQ(display("delay_readout"), 100.0f) << "1/32 at 150 BPM, doubled";
@@ -73,7 +73,7 @@ TEST_F(Lv2Displays, ClockPulseBeatsAtTheClockDelayAndTheOscillatorSwings) {
     rolling.bar = 0;
     rolling.barBeat = 0.0;
     rolling.speed = 1.0;
-    instance->timePosition(rolling);
+    instance_->timePosition(rolling);
     int rises = 0;
     bool lit = false;
     for (int b = 0; b < 44100 / 64; ++b) {

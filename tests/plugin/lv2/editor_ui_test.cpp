@@ -32,18 +32,18 @@ struct Message {
 
 class Lv2EditorUi : public ::testing::Test {
 protected:
-    Lv2EditorUi() : ui(&Lv2EditorUi::write, this) { ui.open(nullptr); }
+    Lv2EditorUi() : ui_(&Lv2EditorUi::write, this) { ui_.open(nullptr); }
 
     static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size, std::uint32_t format,
                       const void* buffer) {
         auto* self = static_cast<Lv2EditorUi*>(controller);
         if (format != 0) {
             const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-            self->messages.push_back({port, format, {bytes, bytes + size}});
+            self->messages_.push_back({port, format, {bytes, bytes + size}});
             return;
         }
         ASSERT_EQ(size, sizeof(float));
-        self->written.push_back({port, *static_cast<const float*>(buffer)});
+        self->written_.push_back({port, *static_cast<const float*>(buffer)});
     }
     // What a host sends: every control port of the instance, inputs first.
     static void sendPorts(CorvaneLv2Ui& to, lv2host::Instance& instance) {
@@ -53,16 +53,16 @@ protected:
             to.portEvent(static_cast<std::uint32_t>(d), instance.control(kDisplaySymbols[d - kLevelOut]));
     }
     void click(int tag) {
-        const guikit::CRect& r = ui.editor().control(tag)->getViewSize();
-        ui.idle();
-        guikit::headlessHost(*ui.editor().getFrame())
+        const guikit::CRect& r = ui_.editor().control(tag)->getViewSize();
+        ui_.idle();
+        guikit::headlessHost(*ui_.editor().getFrame())
             ->gesture({{{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, guikit::kLButton}});
-        ui.idle();
+        ui_.idle();
     }
 
-    CorvaneLv2Ui ui;
-    std::vector<Written> written;
-    std::vector<Message> messages;
+    CorvaneLv2Ui ui_;
+    std::vector<Written> written_;
+    std::vector<Message> messages_;
 };
 
 vst2::IntPtr VST2_CALL plainHost(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float) {
@@ -108,31 +108,31 @@ TEST_F(Lv2EditorUi, DrawsWhatTheVst2EditorDrawsAfterTheSameAudio) {
         for (std::size_t i = 0; i < picture.pixels.size(); ++i) differing += picture.pixels[i] != expected.pixels[i];
         EXPECT_EQ(differing, 0);
     }
-    EXPECT_TRUE(written.empty()) << "the host's values are not sent back";
+    EXPECT_TRUE(written_.empty()) << "the host's values are not sent back";
 }
 
 TEST_F(Lv2EditorUi, HostValuesAreNotSentBackEvenWhenTheEngineLimitsThem) {
-    ui.portEvent(parameterPort(param::kInput), 1.7f);
-    ui.portEvent(parameterPort(param::kPower), 0.5f);
-    ui.portEvent(parameterPort(param::kDlyTime), 250.0f);
-    ui.portEvent(parameterPort(param::kDen), 7.0f);
-    ui.idle();
-    EXPECT_TRUE(written.empty());
+    ui_.portEvent(parameterPort(param::kInput), 1.7f);
+    ui_.portEvent(parameterPort(param::kPower), 0.5f);
+    ui_.portEvent(parameterPort(param::kDlyTime), 250.0f);
+    ui_.portEvent(parameterPort(param::kDen), 7.0f);
+    ui_.idle();
+    EXPECT_TRUE(written_.empty());
 }
 
 TEST_F(Lv2EditorUi, EditorChangesReachTheHostAsPortValues) {
-    ui.portEvent(parameterPort(param::kDlyTime), 250.0f);
+    ui_.portEvent(parameterPort(param::kDlyTime), 250.0f);
     click(param::kPower);
     click(kTagDenStepper);  // delay mode: one millisecond more
-    EXPECT_EQ(written,
+    EXPECT_EQ(written_,
               (std::vector<Written>{{parameterPort(param::kPower), 0.0f}, {parameterPort(param::kDlyTime), 251.0f}}));
 
     // Clock mode: the stepper moves the denominator; the instance computes the
     // delay itself, so the delay time is not sent.
-    written.clear();
-    ui.portEvent(parameterPort(param::kDlyClk), 1.0f);
+    written_.clear();
+    ui_.portEvent(parameterPort(param::kDlyClk), 1.0f);
     click(kTagDenStepper);
-    EXPECT_EQ(written, (std::vector<Written>{{parameterPort(param::kDen), 2.0f}}));
+    EXPECT_EQ(written_, (std::vector<Written>{{parameterPort(param::kDen), 2.0f}}));
 }
 
 // Without a host tempo, the tempo set on the editor (a drag on a strip in
@@ -175,13 +175,13 @@ TEST(Lv2EditorUiTempo, TheEditorTempoReachesTheInstance) {
 }
 
 TEST_F(Lv2EditorUi, TheHostTempoDrivesTheRatioShownInClockMode) {
-    ui.portEvent(parameterPort(param::kDlyClk), 1.0f);
-    ui.portEvent(parameterPort(param::kDen), 8.0f);  // an eighth
-    ui.portEvent(kTempoOut, 100.0f);
-    EXPECT_EQ(ui.parameter(param::kDlyTime), delayTimeValue(300)) << "the panel's clock uses the host tempo";
-    ui.idle();
-    EXPECT_TRUE(written.empty());
-    EXPECT_TRUE(messages.empty()) << "the host's tempo is not sent back";
+    ui_.portEvent(parameterPort(param::kDlyClk), 1.0f);
+    ui_.portEvent(parameterPort(param::kDen), 8.0f);  // an eighth
+    ui_.portEvent(kTempoOut, 100.0f);
+    EXPECT_EQ(ui_.parameter(param::kDlyTime), delayTimeValue(300)) << "the panel's clock uses the host tempo";
+    ui_.idle();
+    EXPECT_TRUE(written_.empty());
+    EXPECT_TRUE(messages_.empty()) << "the host's tempo is not sent back";
 }
 
 }  // namespace

@@ -34,21 +34,21 @@ protected:
     std::vector<std::uint8_t> sequence() {
         std::vector<std::uint64_t> buffer(128);
         LV2_Atom_Forge forge;
-        lv2_atom_forge_init(&forge, world.uridMap());
+        lv2_atom_forge_init(&forge, world_.uridMap());
         lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size() * 8);
         LV2_Atom_Forge_Frame frame, object;
         lv2_atom_forge_sequence_head(&forge, &frame, 0);
         const std::uint8_t cc[3] = {0xB0, 104, 1};
         lv2_atom_forge_frame_time(&forge, 0);
-        lv2_atom_forge_atom(&forge, 3, world.map(LV2_MIDI__MidiEvent));
+        lv2_atom_forge_atom(&forge, 3, world_.map(LV2_MIDI__MidiEvent));
         lv2_atom_forge_write(&forge, cc, 3);
         lv2_atom_forge_frame_time(&forge, 1);
-        lv2_atom_forge_object(&forge, &object, 0, world.map(LV2_TIME__Position));
-        lv2_atom_forge_key(&forge, world.map(LV2_TIME__beatsPerMinute));
+        lv2_atom_forge_object(&forge, &object, 0, world_.map(LV2_TIME__Position));
+        lv2_atom_forge_key(&forge, world_.map(LV2_TIME__beatsPerMinute));
         lv2_atom_forge_float(&forge, 90.0f);
         lv2_atom_forge_pop(&forge, &object);
         lv2_atom_forge_frame_time(&forge, 2);
-        lv2_atom_forge_atom(&forge, 3, world.map(LV2_MIDI__MidiEvent));
+        lv2_atom_forge_atom(&forge, 3, world_.map(LV2_MIDI__MidiEvent));
         lv2_atom_forge_write(&forge, cc, 3);
         lv2_atom_forge_pop(&forge, &frame);
         const auto* atom = reinterpret_cast<const LV2_Atom*>(buffer.data());
@@ -65,12 +65,12 @@ protected:
         return recorder;
     }
 
-    lv2host::World world;
+    lv2host::World world_;
 };
 
 TEST_F(EventReaderTest, ReadsWholeEventsOnly) {
     const std::vector<std::uint8_t> whole = sequence();
-    Recorder all = read(whole, world.uridMap());
+    Recorder all = read(whole, world_.uridMap());
     EXPECT_EQ(all.midi, 2);
     EXPECT_EQ(all.positions, 1);
     EXPECT_EQ(all.bpm, 90.0);
@@ -83,7 +83,7 @@ TEST_F(EventReaderTest, ReadsWholeEventsOnly) {
     for (std::uint32_t cut = 0; cut <= fullSize; cut += 4) {
         std::vector<std::uint8_t> shorter(whole.begin(), whole.begin() + sizeof(LV2_Atom) + cut);
         reinterpret_cast<LV2_Atom*>(shorter.data())->size = cut;
-        const Recorder r = read(shorter, world.uridMap());
+        const Recorder r = read(shorter, world_.uridMap());
         EXPECT_LE(r.midi + r.positions, 3) << cut;
     }
 
@@ -91,7 +91,7 @@ TEST_F(EventReaderTest, ReadsWholeEventsOnly) {
     std::vector<std::uint8_t> broken = whole;
     auto* firstEvent = reinterpret_cast<LV2_Atom_Event*>(broken.data() + sizeof(LV2_Atom_Sequence));
     firstEvent->body.size = 0xFFFFFFF0u;
-    EXPECT_EQ(read(broken, world.uridMap()).midi, 0);
+    EXPECT_EQ(read(broken, world_.uridMap()).midi, 0);
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ protected:
     void runAll(int blockSize);
     void expectSameOutput(const char* context) const;
 
-    lv2host::World world;
-    std::optional<lv2host::Instance> lv2;
-    hostkit::Host vst;
-    double rate = 44100.0;
-    StereoBuffer input{0}, lv2Out{0}, vstOut{0};
-    int at = 0;  // frames done
+    lv2host::World world_;
+    std::optional<lv2host::Instance> lv2_;
+    hostkit::Host vst_;
+    double rate_ = 44100.0;
+    StereoBuffer input_{0}, lv2Out_{0}, vstOut_{0};
+    int at_ = 0;  // frames done
 
 private:
     std::array<float, param::kNumParams> sent_{};  // port values the VST 2 host has been sent

@@ -1,6 +1,7 @@
 // The effect record, the dispatcher's answers and the host calls Corvane
 // makes, seen through the VST 2 boundary only.
 #include <cstring>
+#include <utility>
 
 #include "tests/support/corvane/corvane_fixture.h"
 
@@ -13,7 +14,7 @@ namespace {
 using BoundaryTest = CorvaneFixture;
 
 TEST_F(BoundaryTest, RecordHoldsTheFixedValues) {
-    const AEffect* e = host.effect();
+    const AEffect* e = host_.effect();
     EXPECT_EQ(e->magic, 0x56737450);
     EXPECT_EQ(e->numPrograms, 16);
     EXPECT_EQ(e->numParams, 18);
@@ -84,89 +85,97 @@ const DispatchCase kDispatchCases[] = {
 
 TEST_F(BoundaryTest, DispatcherAnswersByOpcode) {
     for (const DispatchCase& c : kDispatchCases)
-        EXPECT_EQ(host.dispatch(c.opcode, c.index, c.value), c.expected) << "opcode " << c.opcode;
+        EXPECT_EQ(host_.dispatch(c.opcode, c.index, c.value), c.expected) << "opcode " << c.opcode;
 }
 
 TEST_F(BoundaryTest, FixedStrings) {
-    EXPECT_EQ(host.text(effGetEffectName), "Corvane");
-    EXPECT_EQ(host.text(effGetProductString), "Corvane - leading delay plug-in");
-    const std::string vendor = host.text(effGetVendorString);
+    EXPECT_EQ(host_.text(effGetEffectName), "Corvane");
+    EXPECT_EQ(host_.text(effGetProductString), "Corvane - leading delay plug-in");
+    const std::string vendor = host_.text(effGetVendorString);
     EXPECT_FALSE(vendor.empty());
     EXPECT_LT(vendor.size(), 64u);
     char buffer[64];
-    EXPECT_EQ(host.dispatch(effGetEffectName, 0, 0, buffer), 1);
-    EXPECT_EQ(host.dispatch(effGetVendorString, 0, 0, buffer), 1);
-    EXPECT_EQ(host.dispatch(effGetProductString, 0, 0, buffer), 1);
+    EXPECT_EQ(host_.dispatch(effGetEffectName, 0, 0, buffer), 1);
+    EXPECT_EQ(host_.dispatch(effGetVendorString, 0, 0, buffer), 1);
+    EXPECT_EQ(host_.dispatch(effGetProductString, 0, 0, buffer), 1);
 }
 
 TEST_F(BoundaryTest, CanDoClaimsNothing) {
     for (const char* text : {"receiveVstMidiEvent", "sendVstEvents", "bypass", "", "plugAsChannelInsert"})
-        EXPECT_EQ(host.dispatch(effCanDo, 0, 0, const_cast<char*>(text)), 0) << text;
+        EXPECT_EQ(host_.dispatch(effCanDo, 0, 0, const_cast<char*>(text)), 0) << text;
 }
 
 TEST_F(BoundaryTest, ProgramIndicesOutOfRangeAreIgnored) {
-    host.dispatch(effSetProgram, 0, 3);
+    host_.dispatch(effSetProgram, 0, 3);
     for (IntPtr bad : {16, 17, -1, 1000}) {
-        host.dispatch(effSetProgram, 0, bad);
-        EXPECT_EQ(host.dispatch(effGetProgram), 3) << bad;
+        host_.dispatch(effSetProgram, 0, bad);
+        EXPECT_EQ(host_.dispatch(effGetProgram), 3) << bad;
     }
     char text[32] = "untouched";
-    EXPECT_EQ(host.dispatch(effGetProgramNameIndexed, 16, 0, text), 0);
-    EXPECT_EQ(host.dispatch(effGetProgramNameIndexed, -1, 0, text), 0);
+    EXPECT_EQ(host_.dispatch(effGetProgramNameIndexed, 16, 0, text), 0);
+    EXPECT_EQ(host_.dispatch(effGetProgramNameIndexed, -1, 0, text), 0);
     EXPECT_STREQ(text, "untouched");
-    EXPECT_EQ(host.dispatch(effGetProgramNameIndexed, 15, 7, text), 1);
+    EXPECT_EQ(host_.dispatch(effGetProgramNameIndexed, 15, 7, text), 1);
     EXPECT_STREQ(text, "16th slapback");
 }
 
 TEST_F(BoundaryTest, EditorAnswersItsRectangle) {
     ERect* rect = nullptr;
-    ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_EQ(host_.dispatch(effEditGetRect, 0, 0, &rect), 1);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->right - rect->left, 870);
     EXPECT_EQ(rect->bottom - rect->top, 85);
 }
 
+// A call whose buffer is null does nothing and answers as a refusal, except
+// effProcessEvents, which answers 1 whatever it is given.
 TEST_F(BoundaryTest, NullPointersAreSafe) {
-    for (Int32 opcode : {effSetProgramName, effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName,
-                         effGetProgramNameIndexed, effGetEffectName, effGetVendorString, effGetProductString,
-                         effGetParameterProperties, effProcessEvents, effCanDo, effEditGetRect})
-        host.dispatch(opcode, 0, 0, nullptr);
-    SUCCEED();
+    const std::pair<Int32, IntPtr> kAnswers[] = {
+        {effSetProgramName, 0},   {effGetProgramName, 0},         {effGetParamLabel, 0}, {effGetParamDisplay, 0},
+        {effGetParamName, 0},     {effGetProgramNameIndexed, 0},  {effGetEffectName, 0}, {effGetVendorString, 0},
+        {effGetProductString, 0}, {effGetParameterProperties, 0}, {effProcessEvents, 1}, {effCanDo, 0},
+        {effEditGetRect, 0},
+    };
+    const std::string name = programName();
+    for (const auto& [opcode, answer] : kAnswers)
+        EXPECT_EQ(host_.dispatch(opcode, 0, 0, nullptr), answer) << "opcode " << opcode;
+    EXPECT_EQ(programName(), name);
 }
 
 TEST_F(BoundaryTest, ResumeAsksForMidiAndOutputLatency) {
-    host.clearCalls();
-    host.start(44100.0f, 512);
-    ASSERT_EQ(host.countCalls(audioMasterWantMidi), 1u);
-    ASSERT_EQ(host.countCalls(audioMasterGetOutputLatency), 1u);
+    host_.clearCalls();
+    host_.start(44100.0f, 512);
+    ASSERT_EQ(host_.countCalls(audioMasterWantMidi), 1u);
+    ASSERT_EQ(host_.countCalls(audioMasterGetOutputLatency), 1u);
     std::vector<Int32> order;
-    for (const hostkit::HostCall& c : host.calls) order.push_back(c.opcode);
+    for (const hostkit::HostCall& c : host_.calls) order.push_back(c.opcode);
     EXPECT_EQ(order, (std::vector<Int32>{audioMasterWantMidi, audioMasterGetOutputLatency}));
-    EXPECT_EQ(host.calls[0].value, 1);
+    EXPECT_EQ(host_.calls[0].value, 1);
 }
 
 TEST_F(BoundaryTest, EveryBlockAsksForTempoThenSongPosition) {
-    host.start(44100.0f, 64);
-    host.clearCalls();
+    host_.start(44100.0f, 64);
+    host_.clearCalls();
     StereoBuffer buffer(64);
-    host.processReplacing(buffer.data(), buffer.data(), 64);
-    host.processReplacing(buffer.data(), buffer.data(), 64);
-    ASSERT_EQ(host.calls.size(), 4u);
+    host_.processReplacing(buffer.data(), buffer.data(), 64);
+    host_.processReplacing(buffer.data(), buffer.data(), 64);
+    ASSERT_EQ(host_.calls.size(), 4u);
     for (int block = 0; block < 2; ++block) {
-        EXPECT_EQ(host.calls[2 * block].opcode, audioMasterGetTime);
-        EXPECT_EQ(host.calls[2 * block].value, kVstTempoValid);
-        EXPECT_EQ(host.calls[2 * block + 1].value, kVstPpqPosValid);
+        EXPECT_EQ(host_.calls[2 * block].opcode, audioMasterGetTime);
+        EXPECT_EQ(host_.calls[2 * block].value, kVstTempoValid);
+        EXPECT_EQ(host_.calls[2 * block + 1].value, kVstPpqPosValid);
     }
 }
 
 TEST_F(BoundaryTest, CloseAnswersOne) {
-    EXPECT_EQ(host.closeEffect(), 1);
-    EXPECT_EQ(host.effect(), nullptr);
+    EXPECT_EQ(host_.closeEffect(), 1);
+    EXPECT_EQ(host_.effect(), nullptr);
 }
 
 }  // namespace
 
 namespace entry {
+namespace {
 
 IntPtr VST2_CALL versionZero(AEffect*, Int32 opcode, Int32, IntPtr, void*, float) {
     return opcode == audioMasterVersion ? 0 : 1;
@@ -199,6 +208,7 @@ TEST(EntryPointTest, AsksTheVersionFirst) {
     EXPECT_EQ(host.calls.front().opt, 0.0f);
 }
 
+}  // namespace
 }  // namespace entry
 
 }  // namespace corvane

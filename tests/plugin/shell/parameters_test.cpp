@@ -24,16 +24,16 @@ TEST_F(ParameterTest, NamesAndLabels) {
     for (int i = 0; i < 18; ++i) {
         EXPECT_EQ(paramName(i), names[i]) << i;
         char label[64] = "-";
-        host.dispatch(effGetParamLabel, i, 0, label);
+        host_.dispatch(effGetParamLabel, i, 0, label);
         EXPECT_STREQ(label, labels[i]) << i;
     }
     for (int i : {18, 19, 100, -1}) {
         char text[64] = "kept";
-        host.dispatch(effGetParamName, i, 0, text);
+        host_.dispatch(effGetParamName, i, 0, text);
         EXPECT_STREQ(text, "kept");
-        host.dispatch(effGetParamLabel, i, 0, text);
+        host_.dispatch(effGetParamLabel, i, 0, text);
         EXPECT_STREQ(text, "kept");
-        host.dispatch(effGetParamDisplay, i, 0, text);
+        host_.dispatch(effGetParamDisplay, i, 0, text);
         EXPECT_STREQ(text, "kept");
     }
 }
@@ -91,7 +91,7 @@ const DisplayCase kDisplayCases[] = {
 
 TEST_F(ParameterTest, DisplayTexts) {
     for (const DisplayCase& c : kDisplayCases) {
-        host.setParameter(c.index, c.value);
+        host_.setParameter(c.index, c.value);
         EXPECT_EQ(paramDisplay(c.index), c.text) << "index " << c.index << " value " << c.value;
     }
 }
@@ -100,7 +100,7 @@ TEST_F(ParameterTest, PropertiesForDelaySwitchesAndRatios) {
     for (int i = 0; i < 18; ++i) {
         VstParameterProperties p{};
         p.label[0] = 'k';
-        const IntPtr answer = host.dispatch(effGetParameterProperties, i, 0, &p);
+        const IntPtr answer = host_.dispatch(effGetParameterProperties, i, 0, &p);
         const bool isSwitch = i == 4 || i == 5 || i == 7 || i == 8 || i == 13 || i == 14 || i == 15;
         if (i == 3) {
             EXPECT_EQ(answer, 1);
@@ -122,43 +122,43 @@ TEST_F(ParameterTest, PropertiesForDelaySwitchesAndRatios) {
 }
 
 TEST_F(ParameterTest, SwitchesAcceptOnlyZeroAndOne) {
-    host.setParameter(param::kPower, 1.0f);
+    host_.setParameter(param::kPower, 1.0f);
     for (float bad : {0.5f, 0.999f, 2.0f, -1.0f}) {
-        host.setParameter(param::kPower, bad);
-        EXPECT_EQ(host.getParameter(param::kPower), 1.0f) << bad;
+        host_.setParameter(param::kPower, bad);
+        EXPECT_EQ(host_.getParameter(param::kPower), 1.0f) << bad;
     }
-    host.setParameter(param::kPower, 0.0f);
-    EXPECT_EQ(host.getParameter(param::kPower), 0.0f);
+    host_.setParameter(param::kPower, 0.0f);
+    EXPECT_EQ(host_.getParameter(param::kPower), 0.0f);
 }
 
 TEST_F(ParameterTest, DelayTimeReadsBackAsTheCentreOfItsStep) {
-    host.setParameter(param::kDlyTime, 0.0f);
-    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(0));
-    host.setParameter(param::kDlyTime, 1.0f);
-    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(3200));
-    host.setParameter(param::kDlyTime, 0.15625f);  // 500.15625 ms
-    EXPECT_EQ(host.getParameter(param::kDlyTime), delayTimeValue(500));
+    host_.setParameter(param::kDlyTime, 0.0f);
+    EXPECT_EQ(host_.getParameter(param::kDlyTime), delayTimeValue(0));
+    host_.setParameter(param::kDlyTime, 1.0f);
+    EXPECT_EQ(host_.getParameter(param::kDlyTime), delayTimeValue(3200));
+    host_.setParameter(param::kDlyTime, 0.15625f);  // 500.15625 ms
+    EXPECT_EQ(host_.getParameter(param::kDlyTime), delayTimeValue(500));
 }
 
 TEST_F(ParameterTest, ReadOnlyAndUnknownIndices) {
-    host.setParameter(param::kNum, 0.9f);
-    host.setParameter(param::kDen, 1.0f);
-    EXPECT_EQ(host.getParameter(param::kNumeratorValue), 9.0f);
-    EXPECT_EQ(host.getParameter(param::kDenominatorValue), 96.0f);
-    EXPECT_EQ(host.getParameter(18), 0.0f);
-    EXPECT_EQ(host.getParameter(23), 0.0f);
-    EXPECT_EQ(host.getParameter(-1), 0.0f);
-    host.setParameter(18, 0.7f);  // changes nothing
-    EXPECT_EQ(host.getParameter(18), 0.0f);
+    host_.setParameter(param::kNum, 0.9f);
+    host_.setParameter(param::kDen, 1.0f);
+    EXPECT_EQ(host_.getParameter(param::kNumeratorValue), 9.0f);
+    EXPECT_EQ(host_.getParameter(param::kDenominatorValue), 96.0f);
+    EXPECT_EQ(host_.getParameter(18), 0.0f);
+    EXPECT_EQ(host_.getParameter(23), 0.0f);
+    EXPECT_EQ(host_.getParameter(-1), 0.0f);
+    host_.setParameter(18, 0.7f);  // changes nothing
+    EXPECT_EQ(host_.getParameter(18), 0.0f);
 }
 
 TEST_F(ParameterTest, NonFiniteValuesAreIgnored) {
-    const float before[2] = {host.getParameter(param::kInput), host.getParameter(param::kDlyTime)};
+    const float before[2] = {host_.getParameter(param::kInput), host_.getParameter(param::kDlyTime)};
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()}) {
-        for (int i = 0; i < 18; ++i) host.setParameter(i, bad);
-        EXPECT_EQ(host.getParameter(param::kInput), before[0]);
-        EXPECT_EQ(host.getParameter(param::kDlyTime), before[1]);
+        for (int i = 0; i < 18; ++i) host_.setParameter(i, bad);
+        EXPECT_EQ(host_.getParameter(param::kInput), before[0]);
+        EXPECT_EQ(host_.getParameter(param::kDlyTime), before[1]);
     }
     resume();
     StereoBuffer buffer(512, 0.25f);

@@ -14,10 +14,10 @@ using ProgramTest = CorvaneFixture;
 float centreOf(int ms) { return delayTimeValue(ms); }
 
 TEST_F(ProgramTest, FreshInstanceIsProgramZero) {
-    EXPECT_EQ(host.dispatch(effGetProgram), 0);
+    EXPECT_EQ(host_.dispatch(effGetProgram), 0);
     EXPECT_EQ(programName(), "wiper");
-    EXPECT_EQ(host.getParameter(param::kDlyTime), centreOf(1));
-    EXPECT_EQ(host.getParameter(param::kFbck), 0.9975f);
+    EXPECT_EQ(host_.getParameter(param::kDlyTime), centreOf(1));
+    EXPECT_EQ(host_.getParameter(param::kFbck), 0.9975f);
 }
 
 TEST_F(ProgramTest, FactoryTableAt120Bpm) {
@@ -30,59 +30,59 @@ TEST_F(ProgramTest, FactoryTableAt120Bpm) {
     for (int p = 0; p < 16; ++p) {
         setProgram(p);
         EXPECT_EQ(programName(), names[p]);
-        EXPECT_EQ(host.text(effGetProgramNameIndexed, p), names[p]);
-        EXPECT_EQ(host.getParameter(param::kDlyTime), centreOf(delays[p])) << "program " << p;
+        EXPECT_EQ(host_.text(effGetProgramNameIndexed, p), names[p]);
+        EXPECT_EQ(host_.getParameter(param::kDlyTime), centreOf(delays[p])) << "program " << p;
         EXPECT_EQ(paramDisplay(15), clock[p] ? "clk" : "dly") << "program " << p;
     }
     setProgram(0);
-    EXPECT_EQ(host.getParameter(param::kInput), 0.786f);
-    EXPECT_EQ(host.getParameter(param::kRate), 0.0f);
+    EXPECT_EQ(host_.getParameter(param::kInput), 0.786f);
+    EXPECT_EQ(host_.getParameter(param::kRate), 0.0f);
     setProgram(10);
-    EXPECT_EQ(host.getParameter(param::kRate), 0.964954f);
-    EXPECT_EQ(host.getParameter(param::kManVCO), 0.840741f);
+    EXPECT_EQ(host_.getParameter(param::kRate), 0.964954f);
+    EXPECT_EQ(host_.getParameter(param::kManVCO), 0.840741f);
 }
 
 TEST_F(ProgramTest, SwitchingStoresTheLiveValues) {
-    host.setParameter(param::kInput, 0.3f);
-    host.setParameter(param::kRptInf, 1.0f);  // RptInf is stored as off
+    host_.setParameter(param::kInput, 0.3f);
+    host_.setParameter(param::kRptInf, 1.0f);  // RptInf is stored as off
     setProgram(1);
-    EXPECT_EQ(host.getParameter(param::kInput), 0.5f);
+    EXPECT_EQ(host_.getParameter(param::kInput), 0.5f);
     setProgram(0);
-    EXPECT_EQ(host.getParameter(param::kInput), 0.3f);
-    EXPECT_EQ(host.getParameter(param::kRptInf), 0.0f);
-    EXPECT_EQ(host.getParameter(param::kDlyTime), centreOf(1)) << "DlyTime is stored as the centre of its step";
+    EXPECT_EQ(host_.getParameter(param::kInput), 0.3f);
+    EXPECT_EQ(host_.getParameter(param::kRptInf), 0.0f);
+    EXPECT_EQ(host_.getParameter(param::kDlyTime), centreOf(1)) << "DlyTime is stored as the centre of its step";
 }
 
 TEST_F(ProgramTest, SetProgramToTheCurrentOneReappliesIt) {
-    host.setParameter(param::kMix, 0.9f);
-    host.setParameter(param::kRptInf, 1.0f);
+    host_.setParameter(param::kMix, 0.9f);
+    host_.setParameter(param::kRptInf, 1.0f);
     setProgram(0);
-    EXPECT_EQ(host.getParameter(param::kMix), 0.9f);
-    EXPECT_EQ(host.getParameter(param::kRptInf), 0.0f);
+    EXPECT_EQ(host_.getParameter(param::kMix), 0.9f);
+    EXPECT_EQ(host_.getParameter(param::kRptInf), 0.0f);
 }
 
 TEST_F(ProgramTest, NamesAndTheInitRule) {
     setProgram(2);
     char name[32] = "Init";
-    host.dispatch(effSetProgramName, 0, 0, name);
+    host_.dispatch(effSetProgramName, 0, 0, name);
     EXPECT_EQ(programName(), "Init 3");
-    EXPECT_EQ(host.text(effGetProgramNameIndexed, 2), "Init");
+    EXPECT_EQ(host_.text(effGetProgramNameIndexed, 2), "Init");
     char longName[] = "a name far longer than twenty-three characters";
-    host.dispatch(effSetProgramName, 0, 0, longName);
+    host_.dispatch(effSetProgramName, 0, 0, longName);
     EXPECT_EQ(programName(), std::string(longName, 23));
     char initPlus[] = "Init ";
-    host.dispatch(effSetProgramName, 0, 0, initPlus);
+    host_.dispatch(effSetProgramName, 0, 0, initPlus);
     EXPECT_EQ(programName(), "Init ");
 }
 
 TEST_F(ProgramTest, CopyTakesTheStoredRecordNotTheEdits) {
-    host.setParameter(param::kInput, 0.1f);  // a live edit, not yet stored
-    EXPECT_EQ(host.dispatch(effCopyProgram, 5), 1);
-    EXPECT_EQ(host.text(effGetProgramNameIndexed, 5), "wiper");
-    host.dispatch(effSetProgram, 0, 1);
-    host.dispatch(effSetProgram, 0, 5);
+    host_.setParameter(param::kInput, 0.1f);  // a live edit, not yet stored
+    EXPECT_EQ(host_.dispatch(effCopyProgram, 5), 1);
+    EXPECT_EQ(host_.text(effGetProgramNameIndexed, 5), "wiper");
+    host_.dispatch(effSetProgram, 0, 1);
+    host_.dispatch(effSetProgram, 0, 5);
     EXPECT_EQ(programName(), "wiper");
-    EXPECT_EQ(host.getParameter(param::kInput), 0.786f);
+    EXPECT_EQ(host_.getParameter(param::kInput), 0.786f);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 const char* corvaneModulePath() { return CORVANE_MODULE; }
 
-void CorvaneFixture::SetUp() { ASSERT_TRUE(host.load(corvaneModulePath())) << host.error(); }
+void CorvaneFixture::SetUp() { ASSERT_TRUE(host_.load(corvaneModulePath())) << host_.error(); }
 
 StereoBuffer CorvaneFixture::run(StereoBuffer& input, int blockSize) {
     StereoBuffer output(input.frames());
@@ -17,6 +17,6 @@ void CorvaneFixture::runSpan(StereoBuffer& input, StereoBuffer& output, int star
         const int frames = std::min(blockSize, end - at);
         float* in[2] = {input.left.data() + at, input.right.data() + at};
         float* out[2] = {output.left.data() + at, output.right.data() + at};
-        host.processReplacing(in, out, frames);
+        host_.processReplacing(in, out, frames);
     }
 }

@@ -28,16 +28,16 @@ class CorvaneFixture : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    std::string paramName(int index) { return host.text(vst2::effGetParamName, index); }
-    std::string paramLabel(int index) { return host.text(vst2::effGetParamLabel, index); }
-    std::string paramDisplay(int index) { return host.text(vst2::effGetParamDisplay, index); }
-    std::string programName() { return host.text(vst2::effGetProgramName); }
-    void setProgram(int program) { host.dispatch(vst2::effSetProgram, 0, program); }
-    void resume(float rate = 44100.0f) { host.start(rate, 512); }
+    std::string paramName(int index) { return host_.text(vst2::effGetParamName, index); }
+    std::string paramLabel(int index) { return host_.text(vst2::effGetParamLabel, index); }
+    std::string paramDisplay(int index) { return host_.text(vst2::effGetParamDisplay, index); }
+    std::string programName() { return host_.text(vst2::effGetProgramName); }
+    void setProgram(int program) { host_.dispatch(vst2::effSetProgram, 0, program); }
+    void resume(float rate = 44100.0f) { host_.start(rate, 512); }
     // Runs the input through processReplacing in blocks, returns the output.
     StereoBuffer run(StereoBuffer& input, int blockSize = 512);
     // Runs frames [start, end) of the input into the same frames of output.
     void runSpan(StereoBuffer& input, StereoBuffer& output, int start, int end, int blockSize = 512);
 
-    hostkit::Host host;
+    hostkit::Host host_;
 };

@@ -19,22 +19,22 @@ Function Export(HMODULE module, const char* name) {
 
 std::string AmbrelLibrary::Path() { return WindowsPath(AMBREL_DLL_PATH); }
 
-AmbrelLibrary::AmbrelLibrary() : module(LoadLibraryA(Path().c_str())) {}
+AmbrelLibrary::AmbrelLibrary() : module_(LoadLibraryA(Path().c_str())) {}
 
 AmbrelLibrary::~AmbrelLibrary() { Unload(); }
 
 void AmbrelLibrary::Unload() {
-    if (module) FreeLibrary(module);
-    module = nullptr;
+    if (module_) FreeLibrary(module_);
+    module_ = nullptr;
 }
 
 HRESULT AmbrelLibrary::GetClassObject(REFCLSID classId, REFIID iid, void** object) const {
-    auto function = Export<GetClassObjectFunction>(module, "DllGetClassObject");
+    auto function = Export<GetClassObjectFunction>(module_, "DllGetClassObject");
     return function ? function(classId, iid, object) : E_FAIL;
 }
 
 HRESULT AmbrelLibrary::CanUnloadNow() const {
-    auto function = Export<CanUnloadNowFunction>(module, "DllCanUnloadNow");
+    auto function = Export<CanUnloadNowFunction>(module_, "DllCanUnloadNow");
     return function ? function() : E_FAIL;
 }
 

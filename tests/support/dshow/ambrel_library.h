@@ -14,8 +14,8 @@ public:
     AmbrelLibrary(const AmbrelLibrary&) = delete;
     AmbrelLibrary& operator=(const AmbrelLibrary&) = delete;
 
-    bool Loaded() const { return module != nullptr; }
-    HMODULE Module() const { return module; }
+    bool Loaded() const { return module_ != nullptr; }
+    HMODULE Module() const { return module_; }
     // Unloads the DLL before the value goes.
     void Unload();
     // The DLL's path as the test process sees it.
@@ -27,7 +27,7 @@ public:
     HRESULT CreateFilter(IBaseFilter** filter, IUnknown* outer = nullptr) const;
 
 private:
-    HMODULE module;
+    HMODULE module_;
 };
 
 }  // namespace dshowtest

@@ -31,49 +31,49 @@ public:
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
     ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --refs;
+        ULONG left = --refs_;
         if (left == 0) delete this;
         return left;
     }
     HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample* sample) override {
         BYTE* data = nullptr;
         if (FAILED(sample->GetPointer(&data))) return S_OK;
-        std::lock_guard<std::mutex> hold(lock);
-        captured.insert(captured.end(), data, data + sample->GetActualDataLength());
-        sizes.push_back(sample->GetActualDataLength());
+        std::lock_guard<std::mutex> hold(lock_);
+        captured_.insert(captured_.end(), data, data + sample->GetActualDataLength());
+        sizes_.push_back(sample->GetActualDataLength());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, LONG) override { return S_OK; }
 
     std::vector<BYTE> Take() {
-        std::lock_guard<std::mutex> hold(lock);
-        sizes.clear();
-        return std::move(captured);
+        std::lock_guard<std::mutex> hold(lock_);
+        sizes_.clear();
+        return std::move(captured_);
     }
     std::vector<long> Sizes() {
-        std::lock_guard<std::mutex> hold(lock);
-        return sizes;
+        std::lock_guard<std::mutex> hold(lock_);
+        return sizes_;
     }
 
 private:
-    std::atomic<ULONG> refs{1};
-    std::mutex lock;
-    std::vector<BYTE> captured;
-    std::vector<long> sizes;
+    std::atomic<ULONG> refs_{1};
+    std::mutex lock_;
+    std::vector<BYTE> captured_;
+    std::vector<long> sizes_;
 };
 
-AudioGraph::AudioGraph() : grabber(new Grabber) {}
+AudioGraph::AudioGraph() : grabber_(new Grabber) {}
 
 AudioGraph::~AudioGraph() {
-    if (graph) {
+    if (graph_) {
         ComPtr<IMediaControl> control;
-        if (SUCCEEDED(graph.As(control))) control->Stop();
+        if (SUCCEEDED(graph_.As(control))) control->Stop();
     }
-    graph.Reset();
-    filterUnderTest.Reset();
-    grabber->Release();
+    graph_.Reset();
+    filterUnderTest_.Reset();
+    grabber_->Release();
 }
 
 ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction) {
@@ -90,8 +90,9 @@ ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction) {
 }
 
 HRESULT AudioGraph::Build(IBaseFilter* filter, const std::wstring& wavPath, Pace pace) {
-    filterUnderTest = filter;
-    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.PutVoid());
+    filterUnderTest_ = filter;
+    HRESULT hr =
+        CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph_.PutVoid());
     if (FAILED(hr)) return hr;
     ComPtr<IBaseFilter> source, parser, sampleGrabber, renderer;
     if (FAILED(hr = Create(CLSID_AsyncReader, source.Put()))) return hr;
@@ -102,22 +103,22 @@ HRESULT AudioGraph::Build(IBaseFilter* filter, const std::wstring& wavPath, Pace
     if (FAILED(hr = source.As(file)) || FAILED(hr = file->Load(wavPath.c_str(), nullptr))) return hr;
     ComPtr<ISampleGrabber> grabberControl;
     if (FAILED(hr = sampleGrabber.As(grabberControl))) return hr;
-    grabberControl->SetCallback(grabber, 0);
+    grabberControl->SetCallback(grabber_, 0);
 
     IBaseFilter* chain[] = {source.Get(), parser.Get(), filter, sampleGrabber.Get(), renderer.Get()};
     const wchar_t* names[] = {L"Source", L"Parser", L"Filter under test", L"Grabber", L"Renderer"};
     for (int i = 0; i < 5; ++i) {
-        if (FAILED(hr = graph->AddFilter(chain[i], names[i]))) return hr;
+        if (FAILED(hr = graph_->AddFilter(chain[i], names[i]))) return hr;
     }
     for (int i = 0; i + 1 < 5; ++i) {
         ComPtr<IPin> out = FindPin(chain[i], PINDIR_OUTPUT);
         ComPtr<IPin> in = FindPin(chain[i + 1], PINDIR_INPUT);
         if (!out || !in) return VFW_E_NOT_FOUND;
-        if (FAILED(hr = graph->ConnectDirect(out.Get(), in.Get(), nullptr))) return hr;
+        if (FAILED(hr = graph_->ConnectDirect(out.Get(), in.Get(), nullptr))) return hr;
     }
     if (pace == Pace::RealTime) return S_OK;
     ComPtr<IMediaFilter> timing;
-    if (FAILED(hr = graph.As(timing))) return hr;
+    if (FAILED(hr = graph_.As(timing))) return hr;
     return timing->SetSyncSource(nullptr);
 }
 
@@ -125,8 +126,8 @@ HRESULT AudioGraph::RunToCompletion(DWORD timeoutMs) {
     ComPtr<IMediaControl> control;
     ComPtr<IMediaEvent> events;
     HRESULT hr;
-    if (FAILED(hr = graph.As(control))) return hr;
-    if (FAILED(hr = graph->QueryInterface(IID_IMediaEvent, events.PutVoid()))) return hr;
+    if (FAILED(hr = graph_.As(control))) return hr;
+    if (FAILED(hr = graph_->QueryInterface(IID_IMediaEvent, events.PutVoid()))) return hr;
     if (FAILED(hr = control->Run())) return hr;
     DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
@@ -142,13 +143,13 @@ HRESULT AudioGraph::RunToCompletion(DWORD timeoutMs) {
 
 HRESULT AudioGraph::Run() {
     ComPtr<IMediaControl> control;
-    HRESULT hr = graph.As(control);
+    HRESULT hr = graph_.As(control);
     return FAILED(hr) ? hr : control->Run();
 }
 
 HRESULT AudioGraph::Pause() {
     ComPtr<IMediaControl> control;
-    HRESULT hr = graph.As(control);
+    HRESULT hr = graph_.As(control);
     if (FAILED(hr)) return hr;
     hr = control->Pause();
     OAFilterState state;
@@ -157,29 +158,29 @@ HRESULT AudioGraph::Pause() {
 
 HRESULT AudioGraph::Stop() {
     ComPtr<IMediaControl> control;
-    HRESULT hr = graph.As(control);
+    HRESULT hr = graph_.As(control);
     return FAILED(hr) ? hr : control->Stop();
 }
 
 HRESULT AudioGraph::SeekTo(REFERENCE_TIME position) {
     ComPtr<IMediaSeeking> seeking;
-    HRESULT hr = graph.As(seeking);
+    HRESULT hr = graph_.As(seeking);
     if (FAILED(hr)) return hr;
     return seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
 }
 
 HRESULT AudioGraph::Duration(REFERENCE_TIME& duration) {
     ComPtr<IMediaSeeking> seeking;
-    HRESULT hr = graph.As(seeking);
+    HRESULT hr = graph_.As(seeking);
     return FAILED(hr) ? hr : seeking->GetDuration(&duration);
 }
 
-std::vector<BYTE> AudioGraph::TakeCaptured() { return grabber->Take(); }
+std::vector<BYTE> AudioGraph::TakeCaptured() { return grabber_->Take(); }
 
-std::vector<long> AudioGraph::SampleSizes() { return grabber->Sizes(); }
+std::vector<long> AudioGraph::SampleSizes() { return grabber_->Sizes(); }
 
 HRESULT AudioGraph::FilterOutputType(AM_MEDIA_TYPE& type) {
-    ComPtr<IPin> out = FindPin(filterUnderTest.Get(), PINDIR_OUTPUT);
+    ComPtr<IPin> out = FindPin(filterUnderTest_.Get(), PINDIR_OUTPUT);
     return out ? out->ConnectionMediaType(&type) : VFW_E_NOT_FOUND;
 }
 

@@ -44,14 +44,14 @@ public:
     // The type the filter's output pin connected with.
     HRESULT FilterOutputType(AM_MEDIA_TYPE& type);
 
-    IGraphBuilder* Graph() const { return graph.Get(); }
+    IGraphBuilder* Graph() const { return graph_.Get(); }
 
 private:
     class Grabber;
 
-    ComPtr<IGraphBuilder> graph;
-    ComPtr<IBaseFilter> filterUnderTest;
-    Grabber* grabber;
+    ComPtr<IGraphBuilder> graph_;
+    ComPtr<IBaseFilter> filterUnderTest_;
+    Grabber* grabber_;
 };
 
 // The first pin of `filter` with `direction`.

@@ -12,20 +12,20 @@ constexpr int kMessageTextId = 0xFFFF;
 
 MessageBoxCatcher::MessageBoxCatcher() {
     activeCatcher = this;
-    hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
 }
 
 MessageBoxCatcher::~MessageBoxCatcher() {
-    UnhookWindowsHookEx(hook);
+    UnhookWindowsHookEx(hook_);
     activeCatcher = nullptr;
 }
 
 LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_DESTROYWND && activeCatcher && reinterpret_cast<HWND>(wParam) == activeCatcher->openBox)
-        activeCatcher->openBox = nullptr;
+    if (code == HCBT_DESTROYWND && activeCatcher && reinterpret_cast<HWND>(wParam) == activeCatcher->openBox_)
+        activeCatcher->openBox_ = nullptr;
     // A box can be activated again before it closes (another program's window
     // took the focus in between): it is recorded once.
-    if (code == HCBT_ACTIVATE && activeCatcher && reinterpret_cast<HWND>(wParam) != activeCatcher->openBox) {
+    if (code == HCBT_ACTIVATE && activeCatcher && reinterpret_cast<HWND>(wParam) != activeCatcher->openBox_) {
         HWND box = reinterpret_cast<HWND>(wParam);
         char className[32] = {};
         GetClassNameA(box, className, sizeof className);
@@ -36,12 +36,12 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
             char text[1024] = {};
             GetWindowTextA(box, caption, sizeof caption);
             GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
-            activeCatcher->messages.push_back({caption, text});
-            activeCatcher->openBox = box;
+            activeCatcher->messages_.push_back({caption, text});
+            activeCatcher->openBox_ = box;
             PostMessageA(box, WM_COMMAND, IDOK, 0);
         }
     }
-    return CallNextHookEx(activeCatcher ? activeCatcher->hook : nullptr, code, wParam, lParam);
+    return CallNextHookEx(activeCatcher ? activeCatcher->hook_ : nullptr, code, wParam, lParam);
 }
 
 }  // namespace dshowtest

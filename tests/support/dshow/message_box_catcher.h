@@ -26,14 +26,14 @@ public:
     MessageBoxCatcher(const MessageBoxCatcher&) = delete;
     MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
 
-    const std::vector<CaughtMessage>& Messages() const { return messages; }
+    const std::vector<CaughtMessage>& Messages() const { return messages_; }
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
 
-    HHOOK hook;
-    HWND openBox = nullptr;  // recorded, not yet destroyed
-    std::vector<CaughtMessage> messages;
+    HHOOK hook_;
+    HWND openBox_ = nullptr;  // recorded, not yet destroyed
+    std::vector<CaughtMessage> messages_;
 };
 
 }  // namespace dshowtest

@@ -39,12 +39,12 @@ std::wstring FreshTempPath() {
 
 }  // namespace
 
-TempWav::TempWav(const WavSpec& shape, const std::vector<BYTE>& data) : path(FreshTempPath()) {
+TempWav::TempWav(const WavSpec& shape, const std::vector<BYTE>& data) : path_(FreshTempPath()) {
     const bool isFloat = shape.formatTag == WAVE_FORMAT_IEEE_FLOAT;
     const uint32_t formatBytes = isFloat ? 18 : 16;
     const uint32_t factBytes = isFloat ? 12 : 0;
     const uint32_t dataBytes = static_cast<uint32_t>(data.size());
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+    std::ofstream out(std::filesystem::path(path_), std::ios::binary);
     out.write("RIFF", 4);
     Put32(out, 4 + 8 + formatBytes + factBytes + 8 + dataBytes);
     out.write("WAVEfmt ", 8);
@@ -66,6 +66,6 @@ TempWav::TempWav(const WavSpec& shape, const std::vector<BYTE>& data) : path(Fre
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
-TempWav::~TempWav() { DeleteFileW(path.c_str()); }
+TempWav::~TempWav() { DeleteFileW(path_.c_str()); }
 
 }  // namespace dshowtest

@@ -28,10 +28,10 @@ public:
     ~TempWav();
     TempWav(const TempWav&) = delete;
     TempWav& operator=(const TempWav&) = delete;
-    const std::wstring& Path() const { return path; }
+    const std::wstring& Path() const { return path_; }
 
 private:
-    std::wstring path;
+    std::wstring path_;
 };
 
 }  // namespace dshowtest

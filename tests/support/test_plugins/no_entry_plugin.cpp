@@ -1,9 +1,10 @@
 // A library that exports neither "main" nor "Main".
-extern "C"
-#ifndef _WIN32
-    __attribute__((visibility("default")))
+#ifdef _WIN32
+#define NO_ENTRY_EXPORT extern "C"
+#else
+#define NO_ENTRY_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
-    int
-    NotAPluginEntry() {
-    return 0;
-}
+
+NO_ENTRY_EXPORT int NotAPluginEntry();
+
+int NotAPluginEntry() { return 0; }

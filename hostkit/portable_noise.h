@@ -1,9 +1,12 @@
 // Noise made of integer arithmetic only (xorshift32), uniform in [-0.5, 0.5):
 // every build and platform feeds the same bits, unlike the standard library's
-// distributions.
+// distributions. The test signal of the golden and cross-build outputs and
+// the demo's drums and plucks.
 #pragma once
 
 #include <cstdint>
+
+namespace hostkit {
 
 class PortableNoise {
 public:
@@ -17,3 +20,5 @@ public:
 private:
     std::uint32_t state_ = 0x2545F491u;
 };
+
+}  // namespace hostkit
