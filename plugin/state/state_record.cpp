@@ -51,16 +51,16 @@ std::optional<Record> decode(std::span<const unsigned char> bytes) {
     return record;
 }
 
-Record capture(const CorvaneEngine& engine) {
+Record capture(const ControlModel& model) {
     Record record;
-    record.program = engine.getProgram();
-    for (int i = 0; i < param::kNumParams; ++i) record.values[i] = engine.getParameter(i);
+    record.program = model.getProgram();
+    for (int i = 0; i < param::kNumParams; ++i) record.values[i] = model.getParameter(i);
     return record;
 }
 
-void restore(CorvaneEngine& engine, const Record& record) {
-    engine.setProgram(record.program);
-    for (int i = 0; i < param::kNumParams; ++i) engine.setParameter(i, record.values[i]);
+void restore(ControlModel& model, const Record& record) {
+    model.setProgram(record.program);
+    for (int i = 0; i < param::kNumParams; ++i) model.setParameter(i, record.values[i]);
 }
 
 }  // namespace corvane::state

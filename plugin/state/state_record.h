@@ -33,10 +33,11 @@ struct Record {
 std::array<unsigned char, kRecordSize> encode(const Record& record);
 std::optional<Record> decode(std::span<const unsigned char> bytes);
 
-// The engine's state, and the engine put into a state as a VST 2 host puts
-// it: the program switched to, then every value set in parameter order.
+// The state of a control model (an engine's, or one without audio), and the
+// model put into a state as a VST 2 host puts it: the program switched to,
+// then every value set in parameter order.
 // User-interface thread (program changes are).
-Record capture(const CorvaneEngine& engine);
-void restore(CorvaneEngine& engine, const Record& record);
+Record capture(const ControlModel& model);
+void restore(ControlModel& model, const Record& record);
 
 }  // namespace corvane::state

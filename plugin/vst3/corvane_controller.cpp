@@ -1,0 +1,230 @@
+#include "plugin/vst3/corvane_controller.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "plugin/engine/parameter_text.h"
+#include "plugin/vst3/component_state.h"
+#include "plugin/vst3/text16.h"
+
+namespace corvane::vst3 {
+
+namespace {
+
+constexpr ProgramListID kProgramListId = 1;
+constexpr int kControllerMax = 127;
+
+std::string programName(const ControllerModel& model, int program) { return model.programName(program).data(); }
+
+std::optional<int> wholeNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    int n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+CorvaneController::~CorvaneController() { terminate(); }
+
+tresult CorvaneController::queryInterface(const char* iid, void** obj) {
+    return queryInterfaceOf<IEditController, IPluginBase, IMidiMapping, IUnitInfo, IConnectionPoint>(this, iid, obj);
+}
+
+tresult CorvaneController::initialize(FUnknown*) {
+    if (model_) return kResultFalse;
+    try {
+        model_ = std::make_unique<ControllerModel>();
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+    values_.fill(0.0);
+    showModel();
+    return kResultOk;
+}
+
+tresult CorvaneController::terminate() {
+    model_.reset();
+    setComponentHandler(nullptr);
+    peer_.drop();
+    return kResultOk;
+}
+
+// --- Values.
+
+void CorvaneController::showValue(int listIndex, double value) { values_[static_cast<std::size_t>(listIndex)] = value; }
+
+void CorvaneController::showModel() {
+    for (int i = 0; i < param::kNumParams; ++i) showValue(i, model_->value(i));
+    showValue(*listIndexOf(kProgramId), programValue(model_->program()));
+}
+
+tresult CorvaneController::setComponentState(IBStream* stream) {
+    if (!stream) return kInvalidArgument;
+    if (!model_) return kNotInitialized;
+    const std::optional<ComponentState> state = readComponentState(*stream);
+    if (!state) return kResultFalse;
+    model_->restore(*state);
+    showModel();
+    return kResultOk;
+}
+
+tresult CorvaneController::setState(IBStream* stream) { return stream ? kResultOk : kInvalidArgument; }
+
+tresult CorvaneController::getState(IBStream* stream) { return stream ? kResultOk : kInvalidArgument; }
+
+ParamValue CorvaneController::getParamNormalized(ParamID id) {
+    const std::optional<int> at = listIndexOf(id);
+    return at ? values_[static_cast<std::size_t>(*at)] : 0.0;
+}
+
+// What the host sends, as the VST 2 build takes it from a host: the value an
+// effect parameter then answers (a switch keeps its value unless sent
+// exactly 0 or 1, the delay time stands at the centre of its millisecond),
+// a program switch, a controller's position.
+tresult CorvaneController::setParamNormalized(ParamID id, ParamValue value) {
+    const std::optional<int> at = listIndexOf(id);
+    if (!at) return kInvalidArgument;
+    if (!model_) return kNotInitialized;
+    if (isEffectParameter(id)) {
+        showValue(*at, model_->set(*at, engineValueOf(value)));
+    } else if (id == kProgramId) {
+        if (!std::isfinite(value)) return kInvalidArgument;
+        model_->selectProgram(programOf(value));
+        showModel();
+        if (handler_) handler_->restartComponent(kParamValuesChanged);
+    } else if (std::isfinite(value)) {
+        showValue(*at, std::clamp(value, 0.0, 1.0));
+    }
+    return kResultOk;
+}
+
+tresult CorvaneController::setComponentHandler(IComponentHandler* handler) {
+    if (handler == handler_) return kResultOk;
+    if (handler) handler->addRef();
+    if (handler_) handler_->release();
+    handler_ = handler;
+    return kResultOk;
+}
+
+// --- Descriptions and texts.
+
+tresult CorvaneController::getParameterInfo(int32 paramIndex, ParameterInfo* info) {
+    if (!info || paramIndex < 0 || paramIndex >= kParameterCount) return kInvalidArgument;
+    if (!model_) return kNotInitialized;
+    const ParamID id = idAt(paramIndex);
+    describe(paramIndex, isEffectParameter(id) ? model_->freshValue(static_cast<int>(id)) : 0.0, *info);
+    return kResultOk;
+}
+
+tresult CorvaneController::getParamStringByValue(ParamID id, ParamValue valueNormalized, char16* string) {
+    if (!string || !listIndexOf(id)) return kInvalidArgument;
+    if (!model_) return kNotInitialized;
+    std::string text;
+    if (isEffectParameter(id)) {
+        textformat::ParameterText shown;
+        if (!formatParameterValue(static_cast<int>(id), engineValueOf(valueNormalized), shown)) return kResultFalse;
+        text = shown;
+    } else if (id == kProgramId) {
+        text = programName(*model_, programOf(valueNormalized));
+    } else {
+        text = std::to_string(controllerValueOf(valueNormalized));
+    }
+    copyText(text, string, 128);
+    return kResultOk;
+}
+
+tresult CorvaneController::getParamValueByString(ParamID id, char16* string, ParamValue* valueNormalized) {
+    if (!string || !valueNormalized || !listIndexOf(id)) return kInvalidArgument;
+    if (!model_) return kNotInitialized;
+    const std::string text = narrowText(string, 128);
+    if (isEffectParameter(id)) {
+        float value = 0.0f;
+        if (!parseParameterValue(static_cast<int>(id), text, value)) return kResultFalse;
+        *valueNormalized = value;
+        return kResultOk;
+    }
+    if (id == kProgramId) {
+        for (int p = 0; p < kNumPrograms; ++p)
+            if (programName(*model_, p) == text) {
+                *valueNormalized = programValue(p);
+                return kResultOk;
+            }
+        return kResultFalse;
+    }
+    const std::optional<int> position = wholeNumber(text);
+    if (!position || *position < 0 || *position > kControllerMax) return kResultFalse;
+    *valueNormalized = static_cast<double>(*position) / kControllerMax;
+    return kResultOk;
+}
+
+ParamValue CorvaneController::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+    return listIndexOf(id) ? plainOf(id, valueNormalized) : 0.0;
+}
+
+ParamValue CorvaneController::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+    return listIndexOf(id) ? normalisedOf(id, plainValue) : 0.0;
+}
+
+// --- MIDI controllers.
+
+tresult CorvaneController::getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
+                                                       ParamID* id) {
+    if (!id) return kInvalidArgument;
+    if (busIndex != 0 || channel < 0 || channel >= kMidiChannels || midiControllerNumber < kFirstController ||
+        midiControllerNumber > kLastController)
+        return kResultFalse;
+    *id = controllerId(midiControllerNumber);
+    return kResultTrue;
+}
+
+// --- Units and the program list.
+
+tresult CorvaneController::getUnitInfo(int32 unitIndex, UnitInfo* info) {
+    if (!info || unitIndex != 0) return kInvalidArgument;
+    *info = UnitInfo{};
+    info->id = kRootUnitId;
+    info->parentUnitId = kNoParentUnitId;
+    copyText("Root", info->name);
+    info->programListId = kProgramListId;
+    return kResultOk;
+}
+
+tresult CorvaneController::getProgramListInfo(int32 listIndex, ProgramListInfo* info) {
+    if (!info || listIndex != 0) return kInvalidArgument;
+    *info = ProgramListInfo{};
+    info->id = kProgramListId;
+    copyText("Programs", info->name);
+    info->programCount = kNumPrograms;
+    return kResultOk;
+}
+
+tresult CorvaneController::getProgramName(ProgramListID listId, int32 programIndex, char16* name) {
+    if (!name || listId != kProgramListId || programIndex < 0 || programIndex >= kNumPrograms) return kInvalidArgument;
+    if (!model_) return kNotInitialized;
+    copyText(programName(*model_, programIndex), name, 128);
+    return kResultOk;
+}
+
+tresult CorvaneController::selectUnit(UnitID unitId) { return unitId == kRootUnitId ? kResultOk : kResultFalse; }
+
+tresult CorvaneController::getUnitByBus(int32, int32, int32, int32, UnitID* unitId) {
+    if (!unitId) return kInvalidArgument;
+    *unitId = kRootUnitId;
+    return kResultOk;
+}
+
+// --- Connection to the processor.
+
+tresult CorvaneController::connect(IConnectionPoint* other) { return peer_.connect(other); }
+
+tresult CorvaneController::disconnect(IConnectionPoint* other) { return peer_.disconnect(other); }
+
+tresult CorvaneController::notify(IMessage* message) { return message ? kResultFalse : kInvalidArgument; }
+
+}  // namespace corvane::vst3
