@@ -1,6 +1,7 @@
 #include "tools/corvane-render/audio_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sndfile.h>
 #include <strings.h>
@@ -68,6 +69,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::string& path
                                                          std::string& error) {
     std::unique_ptr<AudioFileWriter> writer(new AudioFileWriter);
     writer->path_ = path;
+    writer->format_ = format;
     writer->temporaryPath_ = path + ".partial-" + std::to_string(getpid());
     SF_INFO info{};
     info.samplerate = sampleRate;
@@ -100,7 +102,14 @@ bool AudioFileWriter::write(const float* left, const float* right, int frames) {
         interleaved_[static_cast<std::size_t>(2 * n)] = left[n];
         interleaved_[static_cast<std::size_t>(2 * n + 1)] = right[n];
     }
+    if (format_ == OutputFormat::Flac)
+        clippedSamples_ += std::count_if(interleaved_.begin(), interleaved_.end(),
+                                         [](float sample) { return std::fabs(sample) > 1.0f; });
     return sf_writef_float(handle(file_), interleaved_.data(), frames) == frames;
+}
+
+const char* AudioFileWriter::formatName() const {
+    return format_ == OutputFormat::Flac ? "24-bit FLAC" : "32-bit float WAV";
 }
 
 bool AudioFileWriter::commit(std::string& error) {

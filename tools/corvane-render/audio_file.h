@@ -51,10 +51,18 @@ public:
     // Closes the file and renames it to its final name.
     bool commit(std::string& error);
 
+    // Samples written beyond full scale (magnitude above 1), which an integer
+    // format cuts off; a float file keeps them, so it never counts any.
+    long long clippedSamples() const { return clippedSamples_; }
+    // "24-bit FLAC" or "32-bit float WAV".
+    const char* formatName() const;
+
 private:
     AudioFileWriter() = default;
     void discard();
     void* file_ = nullptr;
+    OutputFormat format_ = OutputFormat::Wav;
+    long long clippedSamples_ = 0;
     std::string path_;
     std::string temporaryPath_;
     std::vector<float> interleaved_;

@@ -122,7 +122,14 @@ int run(const RenderOptions& options) {
         return stopRequested ? kExitInterrupted : kExitFailure;
     }
     if (!writer->commit(error)) return fail(error);
-    std::printf("%s\n", summaryLine(output, result.frames, sampleRate, result.peak, result.wallSeconds).c_str());
+    const RenderSummary summary{output,
+                                result.frames,
+                                sampleRate,
+                                result.peak,
+                                result.wallSeconds,
+                                writer->clippedSamples(),
+                                writer->formatName()};
+    std::printf("%s\n", summaryLine(summary).c_str());
     return 0;
 }
 

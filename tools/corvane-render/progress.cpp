@@ -41,17 +41,25 @@ void ProgressBar::finish() {
     drawn_ = false;
 }
 
-std::string summaryLine(const std::string& output, long long frames, int sampleRate, float peak, double wallSeconds) {
-    const double seconds = static_cast<double>(frames) / sampleRate;
+std::string summaryLine(const RenderSummary& summary) {
+    const double seconds = static_cast<double>(summary.frames) / summary.sampleRate;
     char peakText[32];
-    if (peak > 0.0f)
-        std::snprintf(peakText, sizeof peakText, "%.1f dBFS", 20.0 * std::log10(static_cast<double>(peak)));
+    if (summary.peak > 0.0f)
+        std::snprintf(peakText, sizeof peakText, "%.1f dBFS", 20.0 * std::log10(static_cast<double>(summary.peak)));
     else
         std::snprintf(peakText, sizeof peakText, "-inf dBFS (silent)");
     char line[512];
-    std::snprintf(line, sizeof line, "Rendered %.2f s to %s: peak %s, %.0fx real time", seconds, output.c_str(),
-                  peakText, seconds / std::max(wallSeconds, 1e-9));
-    return line;
+    std::snprintf(line, sizeof line, "Rendered %.2f s to %s: peak %s, %.0fx real time", seconds, summary.output.c_str(),
+                  peakText, seconds / std::max(summary.wallSeconds, 1e-9));
+    std::string text = line;
+    if (summary.clippedSamples > 0) {
+        std::snprintf(line, sizeof line,
+                      "; CLIPPED: %lld samples were above 0 dBFS (peak %s) and were cut off in the %s: render to a "
+                      "float WAV (.wav) or lower Output",
+                      summary.clippedSamples, peakText, summary.formatName.c_str());
+        text += line;
+    }
+    return text;
 }
 
 }  // namespace render

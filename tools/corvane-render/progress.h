@@ -26,7 +26,18 @@ private:
     std::chrono::steady_clock::time_point started_, lastDrawn_;
 };
 
-// "Rendered 8.00 s to out.wav: peak -6.0 dBFS, 950x real time".
-std::string summaryLine(const std::string& output, long long frames, int sampleRate, float peak, double wallSeconds);
+struct RenderSummary {
+    std::string output;
+    long long frames = 0;
+    int sampleRate = 0;
+    float peak = 0.0f;
+    double wallSeconds = 0.0;
+    long long clippedSamples = 0;  // cut off at full scale by the output format
+    std::string formatName;        // named when samples were clipped
+};
+
+// "Rendered 8.00 s to out.wav: peak -6.0 dBFS, 950x real time", followed, when the
+// output format clipped, by how many samples and what to do about it.
+std::string summaryLine(const RenderSummary& summary);
 
 }  // namespace render

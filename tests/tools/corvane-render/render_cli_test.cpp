@@ -193,6 +193,42 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderCliRoundTrip,
                                          RoundTripCase{2, "out.wav", "out.wav", 1e-6f},
                                          RoundTripCase{2, "out.flac", "out.flac", 2.0f / (1 << 23)}));
 
+// --- clipping ---------------------------------------------------------------
+
+// Input and Output at their maximum push a loud input far above full scale. The 24-bit
+// FLAC cuts those samples off and the closing line counts them; the float WAV keeps
+// them and says nothing of clipping. Both renders are the same samples, so the count
+// must be exactly the float file's samples above 1.
+TEST_F(RenderCli, IntegerOutputReportsClippedSamplesAndFloatOutputKeepsThem) {
+    Audio loud = testTones(44100, 2, 0.25);
+    for (float& sample : loud.samples) sample *= 1.8f;
+    writeWav(dir_ / "loud.wav", loud);
+    const std::vector<std::string> settings{"-s", "Input=1", "-s", "Output=1", "--tail", "0"};
+    auto runTo = [&](const char* output) {
+        std::vector<std::string> args{"loud.wav", "-o", output};
+        args.insert(args.end(), settings.begin(), settings.end());
+        return run(args);
+    };
+
+    const ToolRun asFloat = runTo("kept.wav");
+    ASSERT_EQ(asFloat.exitCode, 0) << asFloat.err;
+    EXPECT_EQ(asFloat.out.find("CLIPPED"), std::string::npos) << asFloat.out;
+    const Audio kept = readAudio(dir_ / "kept.wav");
+    const auto above =
+        std::count_if(kept.samples.begin(), kept.samples.end(), [](float sample) { return std::fabs(sample) > 1.0f; });
+    ASSERT_GT(above, 0);
+
+    const ToolRun asFlac = runTo("cut.flac");
+    ASSERT_EQ(asFlac.exitCode, 0) << asFlac.err;
+    EXPECT_NE(asFlac.out.find("CLIPPED: " + std::to_string(above) + " samples were above 0 dBFS (peak "),
+              std::string::npos)
+        << asFlac.out;
+    for (const char* advice : {"24-bit FLAC", "float WAV (.wav)", "lower Output"})
+        EXPECT_NE(asFlac.out.find(advice), std::string::npos) << advice << " in " << asFlac.out;
+    const Audio cut = readAudio(dir_ / "cut.flac");
+    for (const float sample : cut.samples) ASSERT_LE(std::fabs(sample), 1.0f);
+}
+
 // --- the host tempo ---------------------------------------------------------
 
 struct TempoCase {
