@@ -17,6 +17,20 @@ namespace {
 constexpr double kHostTempo = 128.0;
 // An output latency that gives a display latency no instance starts with.
 constexpr int kOtherLatency = 2;
+
+// Sines of four frequencies, one per buffer: computed once, copied per block.
+using TestSignal = std::array<std::array<float, FuzzEffect::kMaxFrames>, 4>;
+const TestSignal& testSignal() {
+    static const TestSignal signal = [] {
+        TestSignal s{};
+        for (int c = 0; c < 4; ++c)
+            for (int i = 0; i < FuzzEffect::kMaxFrames; ++i)
+                s[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+                    std::sin(0.01f * static_cast<float>(i * (c + 1))) * 0.8f;
+        return s;
+    }();
+    return signal;
+}
 }  // namespace
 
 float Input::bitsAsFloat() {
@@ -89,7 +103,8 @@ float FuzzEffect::getParameter(vst2::Int32 index) { return aeffect_->getParamete
 void FuzzEffect::process(int frames, bool replacing, bool inPlace) {
     if (frames < 0 || frames > kMaxFrames) frames = kMaxFrames;
     for (int c = 0; c < 4; ++c)
-        for (int i = 0; i < frames; ++i) buffers_[c][i] = std::sin(0.01f * static_cast<float>(i * (c + 1))) * 0.8f;
+        std::memcpy(buffers_[c], testSignal()[static_cast<std::size_t>(c)].data(),
+                    sizeof(float) * static_cast<std::size_t>(frames));
     float* in[2] = {buffers_[0], buffers_[1]};
     output_[0] = inPlace ? buffers_[0] : buffers_[2];
     output_[1] = inPlace ? buffers_[1] : buffers_[3];
