@@ -155,14 +155,18 @@ void FuzzEffect::restorePrograms() {
     for (int p = 0; p < corvane::kNumPrograms; ++p) {
         const corvane::FactoryProgram& factory = corvane::kFactoryPrograms[static_cast<std::size_t>(p)];
         dispatch(vst2::effSetProgram, 0, p, nullptr, 0.0f);
-        for (int i = 0; i < corvane::param::kNumParams; ++i) setParameter(i, factory.values[i]);
+        setParameters(factory.values);
         std::array<char, vst2::kVstMaxProgNameLen> name{};
         vstbase::copyString(name.data(), factory.name, name.size());
         dispatch(vst2::effSetProgramName, 0, 0, name.data(), 0.0f);
     }
     dispatch(vst2::effSetProgram, 0, 0, nullptr, 0.0f);
-    for (int i = 0; i < corvane::param::kNumParams; ++i) setParameter(i, 0.0f);
-    for (int i = 0; i < corvane::param::kNumParams; ++i) setParameter(i, corvane::kFactoryPrograms[0].values[i]);
+    setParameters({});
+    setParameters(corvane::kFactoryPrograms[0].values);
+}
+
+void FuzzEffect::setParameters(const std::array<float, corvane::param::kNumParams>& values) {
+    for (int i = 0; i < corvane::param::kNumParams; ++i) setParameter(i, values[static_cast<std::size_t>(i)]);
 }
 
 // Blocks of no frames take the host's tempo (reported as the new instance
@@ -189,7 +193,7 @@ void FuzzEffect::settleAudioPath() {
     for (const auto& [index, value] : neutral) setParameter(index, value);
     process(1, true, false);
     process(1, true, false);
-    for (int i = 0; i < corvane::param::kNumParams; ++i) setParameter(i, corvane::kFactoryPrograms[0].values[i]);
+    setParameters(corvane::kFactoryPrograms[0].values);
     process(0, true, false);
     // A new instance has the polarity changes of its first program pending.
     for (int i : {kDlyInv, kFbInv}) setParameter(i, corvane::kFactoryPrograms[0].values[i]);

@@ -4,10 +4,12 @@
 // created in, so that one instance serves a whole run.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "plugin/engine/parameters.h"
 #include "vst2/vst2.h"
 
 namespace corvane {
@@ -73,6 +75,7 @@ private:
     static vst2::IntPtr VST2_CALL hostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index,
                                                vst2::IntPtr value, void* ptr, float opt);
     void noteEvents(const vst2::VstEvents& events);
+    void setParameters(const std::array<float, corvane::param::kNumParams>& values);
     void restorePrograms();
     void settleAudioPath();
 
