@@ -11,6 +11,8 @@
 //               that follow the call (two bytes each)
 //   bytes 14-15 text length, event count (mod 64) or frame count
 // Pointers are never wild: null or a buffer far larger than any answer.
+// One instance serves the run: every input starts from the state it was
+// created in (see FuzzEffect::returnToStart).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -49,7 +51,8 @@ struct ControlList {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::FuzzEffect effect;
+    static fuzz::EffectKeeper keeper(fuzz::FuzzEffect::Start::opened);
+    fuzz::FuzzEffect& effect = keeper.take();
     fuzz::Input input(data, size);
     std::vector<char> buffer(kBufferSize);
     while (input.left() >= kCallSize) {
@@ -97,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    keeper.giveBack();
     return 0;
 }

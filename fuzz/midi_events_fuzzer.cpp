@@ -1,4 +1,5 @@
-// effProcessEvents with random MIDI, each list followed by a processed block.
+// effProcessEvents with random MIDI, each list followed by a processed block,
+// on one resumed instance returned to its start for every input.
 // The input is a sequence of lists:
 //   byte 0      number of events (0..63)
 //   bytes 1-2   frames to process after the list (0..4096)
@@ -10,8 +11,8 @@
 #include "fuzz/fuzz_effect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::FuzzEffect effect;
-    effect.dispatch(vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+    static fuzz::EffectKeeper keeper(fuzz::FuzzEffect::Start::resumed);
+    fuzz::FuzzEffect& effect = keeper.take();
     fuzz::Input input(data, size);
     while (input.left() >= 3) {
         const int count = input.byte() % 64;
@@ -32,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         effect.dispatch(vst2::effProcessEvents, 0, 0, header, 0.0f);
         effect.process(frames, true, true);
     }
+    keeper.giveBack();
     return 0;
 }

@@ -1,13 +1,13 @@
 // Ambrel's filter state reader (the entry a host project stores after the
 // version prefix). The first byte sets how many bytes the stream hands out
 // per read (0: all it has), as COM streams may deliver in pieces; the rest is
-// the entry. A complete entry is applied to a host without a plug-in, which
-// walks every program name and value the entry holds.
+// the entry. A complete entry is applied to Ambrel's host with Corvane
+// linked in, which takes every program name and value the entry holds.
 #include <algorithm>
 #include <cstring>
 
 #include "adapter/filter/state_stream.h"
-#include "fuzz/quiet_host.h"
+#include "fuzz/corvane_host.h"
 
 namespace {
 
@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PieceSource source(data + 1, size - 1, data[0]);
     ambrel::StateEntry entry;
     if (ambrel::ReadStateEntry(source, entry) == ambrel::StateReadStatus::ok)
-        ambrel::ApplyStateEntry(entry, fuzz::quietHost());
+        ambrel::ApplyStateEntry(entry, fuzz::corvaneHost());
     return 0;
 }

@@ -84,6 +84,7 @@ void PluginHost::MarkStateChanged() {
 struct PluginHost::LoadContext {
     PluginHost* host;
     const char* path;
+    vst2::PluginEntryProc linkedEntry;  // null: the entry point of the library at `path`
 };
 
 // No C++ exception may leave the guarded piece: memory that cannot be had
@@ -91,7 +92,7 @@ struct PluginHost::LoadContext {
 void PluginHost::LoadGuarded(void* context) {
     auto* load = static_cast<LoadContext*>(context);
     try {
-        load->host->LoadSteps(load->path);
+        load->host->LoadSteps(load->path, load->linkedEntry);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -99,7 +100,12 @@ void PluginHost::LoadGuarded(void* context) {
 // A fault inside the plug-in ends Load where it happened, silently; what was
 // set up before stays.
 void PluginHost::Load(const char* path) {
-    LoadContext context{this, path};
+    LoadContext context{this, path, nullptr};
+    RunGuarded(&LoadGuarded, &context);
+}
+
+void PluginHost::Load(vst2::PluginEntryProc entry, const char* name) {
+    LoadContext context{this, name, entry};
     RunGuarded(&LoadGuarded, &context);
 }
 
@@ -110,21 +116,25 @@ void PluginHost::RejectModule(const char* text, const char* caption) {
 }
 
 // Runs under the fault guard: no local here may need its destructor.
-void PluginHost::LoadSteps(const char* path) {
+void PluginHost::LoadSteps(const char* path, vst2::PluginEntryProc linkedEntry) {
     while (busy_.load()) system::YieldThread();
     // A load that failed half-way left its library (and maybe a record).
     if (loaded_ || module_) Unload();
 
     CopyText(pluginPath_, path ? path : "", kPathSize);
-    module_ = system::OpenModule(pluginPath_);
-    effect_.store(nullptr);
-    if (!module_) return;
-
-    entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "main"));
-    if (!entryPoint_) entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "Main"));
-    if (!entryPoint_) {
-        RejectModule("Not a valid VST plug-in (bad entry point)", "Ostrander Error");
-        return;
+    if (linkedEntry) {
+        effect_.store(nullptr);
+        entryPoint_ = linkedEntry;
+    } else {
+        module_ = system::OpenModule(pluginPath_);
+        effect_.store(nullptr);
+        if (!module_) return;
+        entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "main"));
+        if (!entryPoint_) entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "Main"));
+        if (!entryPoint_) {
+            RejectModule("Not a valid VST plug-in (bad entry point)", "Ostrander Error");
+            return;
+        }
     }
     vst2::AEffect* record = entryPoint_(hostCallback_);
     if (!record || !record->dispatcher) {
@@ -203,7 +213,8 @@ void PluginHost::Unload() {
     const bool wasOpen = effect_.exchange(nullptr) != nullptr;  // the next Process finds nothing to run
     vst2::AEffect* toClose = closingEffect_;
     closingEffect_ = nullptr;
-    if (module_) {
+    // A linked effect has no library, only its record.
+    if (module_ || toClose) {
         // A Process that saw the effect before it was cleared still runs
         // the plug-in: it must not be closed under it.
         if (wasOpen)
@@ -213,7 +224,7 @@ void PluginHost::Unload() {
             CloseEditor();
             closed = CloseGuarded(toClose);
         }
-        if (closed) {
+        if (closed && module_) {
             pendingModule_.store(module_);
             if (!busy_.load()) ReleasePendingModule();  // else the running Process frees it
         }

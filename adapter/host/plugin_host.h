@@ -38,6 +38,10 @@ public:
     PluginHost& operator=(const PluginHost&) = delete;
 
     void Load(const char* path);
+    // Hosts the effect `entry` makes, linked into the program instead of
+    // loaded from a library (tools and tests); `name` stands for the
+    // library's path.
+    void Load(vst2::PluginEntryProc entry, const char* name);
     void Unload();
     // The editor side lives with the property page (plugin_host_editor.cpp).
     void OpenEditor(void* parentWindow);
@@ -85,7 +89,7 @@ public:
 private:
     struct LoadContext;
     static void LoadGuarded(void* context);
-    void LoadSteps(const char* path);
+    void LoadSteps(const char* path, vst2::PluginEntryProc linkedEntry);
     bool CloseGuarded(vst2::AEffect* record);
     void RejectModule(const char* text, const char* caption);
     vst2::IntPtr Dispatch(vst2::AEffect* target, vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0,

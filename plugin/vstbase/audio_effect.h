@@ -19,6 +19,9 @@ std::string_view boundedString(const char* text, std::size_t capacity);
 
 class AudioEffect {
 public:
+    // The block size assumed until the host sets one.
+    static constexpr vst2::Int32 kDefaultBlockSize = 1024;
+
     AudioEffect(vst2::audioMasterCallback audioMaster, int numPrograms, int numParams);
     virtual ~AudioEffect();  // destroys the editor
     AudioEffect(const AudioEffect&) = delete;
@@ -65,7 +68,7 @@ protected:
     vst2::audioMasterCallback audioMaster_;
     AEffEditor* editor_ = nullptr;
     float sampleRate_ = 44100.0f;
-    vst2::Int32 blockSize_ = 1024;
+    vst2::Int32 blockSize_ = kDefaultBlockSize;
     vst2::Int32 numPrograms_;
     vst2::Int32 numParams_;
     vst2::Int32 curProgram_ = 0;

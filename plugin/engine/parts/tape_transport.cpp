@@ -1,6 +1,7 @@
 #include "plugin/engine/parts/tape_transport.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace corvane {
 
@@ -14,8 +15,10 @@ void TapeTransport::prepare(const ProcessSpec& spec, TapeHeads& heads) {
     heads.writePos = 0;
 }
 
+// memset rather than a loop: a build instrumented for fuzzing keeps the loop
+// as one, which made clearing the tape most of a fuzz input's time.
 void TapeTransport::reset() {
-    for (auto& tape : storage_) std::fill(tape.begin(), tape.end(), 0.0f);
+    for (auto& tape : storage_) std::memset(tape.data(), 0, tape.size() * sizeof(float));
 }
 
 void TapeTransport::shortenRing(TapeHeads& heads, int length) const {
