@@ -3,8 +3,9 @@
 //
 // On Linux both come from the host's run loop (the frame's IRunLoop): a
 // timer and the panel's X connection, registered while the panel is open.
-// A host whose frame offers no run loop gets a panel that shows its first
-// picture and nothing more: no idle, no input (a Linux host must offer one).
+// A host whose frame offers no run loop gets a panel window that is never
+// drawn and takes no input: nothing runs its idle (a Linux host must offer
+// a run loop).
 // On Windows a timer of the panel's window does the idle work; its input
 // comes with the host's message loop.
 //
