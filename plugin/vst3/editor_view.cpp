@@ -74,8 +74,13 @@ tresult EditorView::checkSizeConstraint(ViewRect* rect) {
     return kResultTrue;
 }
 
+// A frame given after attached() brings its run loop; a frame cleared
+// before removed() (as hosts close a view) leaves the run loop's handlers
+// registered until then.
 tresult EditorView::setFrame(IPlugFrame* frame) {
+    if (frame == frame_) return kResultOk;
     holdReference(frame_, frame);
+    if (attached_ && frame_) idle_.start(frame_);
     return kResultOk;
 }
 

@@ -130,11 +130,15 @@ TEST_F(EditorViewX11, RefusesASecondAttachAndGivesTheHandlersBackWhenRemoved) {
     EXPECT_EQ(frame.runLoop.eventHandlers.size(), 1u);
 }
 
-TEST_F(EditorViewX11, OpensWithoutARunLoop) {
-    frame.offersRunLoop = false;
+TEST_F(EditorViewX11, TakesTheRunLoopOfAFrameGivenAfterAttached) {
+    view->setFrame(nullptr);
     ASSERT_NE(attach(), 0u);
     EXPECT_TRUE(frame.runLoop.timers.empty());
+    view->setFrame(&frame);
+    EXPECT_EQ(frame.runLoop.timers.size(), 1u);
+    EXPECT_EQ(frame.runLoop.eventHandlers.size(), 1u);
     EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_TRUE(frame.runLoop.timers.empty());
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ void RunLoop::fireTimers() {
 
 tresult PlugFrame::queryInterface(const char* iid, void** obj) {
 #ifndef _WIN32
-    if (offersRunLoop && linux_ui::IRunLoop::kIid.matches(iid) && obj) {
+    if (linux_ui::IRunLoop::kIid.matches(iid) && obj) {
         runLoop.addRef();
         *obj = static_cast<linux_ui::IRunLoop*>(&runLoop);
         return kResultOk;
@@ -91,7 +91,6 @@ tresult PlugFrame::queryInterface(const char* iid, void** obj) {
 
 tresult PlugFrame::resizeView(IPlugView* view, ViewRect* newSize) {
     if (!view || !newSize) return kInvalidArgument;
-    resizes.push_back(*newSize);
     return view->onSize(newSize);
 }
 

@@ -51,10 +51,7 @@ public:
     tresult VST3_CALL queryInterface(const char* iid, void** obj) override;
     // Takes any size: the view hears of it through onSize.
     tresult VST3_CALL resizeView(IPlugView* view, ViewRect* newSize) override;
-
-    std::vector<ViewRect> resizes;
 #ifndef _WIN32
-    bool offersRunLoop = true;
     RunLoop runLoop;
 #endif
 };
