@@ -229,6 +229,8 @@ std::uintptr_t X11Host::window() const { return native_->window; }
 
 bool X11Host::usesSharedMemory() const { return native_->shared; }
 
+int X11Host::connectionFd() const { return ConnectionNumber(native_->display); }
+
 void X11Host::present(const CRect& area) {
     Native& n = *native_;
     if (!n.window || !n.image) return;

@@ -38,6 +38,9 @@ public:
 
     std::uintptr_t window() const;
     bool usesSharedMemory() const;
+    // The file descriptor of the window's display connection: readable when
+    // events wait, for hosts that run their own event loop.
+    int connectionFd() const;
 
     void present(const CRect& area) override;
     void pumpEvents() override { idle(); }

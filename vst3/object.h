@@ -69,6 +69,16 @@ private:
     RefCount refs_;
 };
 
+// Makes `held` hold a reference to `object` instead of the one it held
+// (either may be null): for a pointer passed in that is kept beyond the call.
+template <class Interface>
+void holdReference(Interface*& held, Interface* object) {
+    if (object == held) return;
+    if (object) object->addRef();
+    if (held) held->release();
+    held = object;
+}
+
 // A new object of class `Self` (one reference) as its `Primary` interface's
 // FUnknown, or null when memory is short.
 template <class Self, class Primary>

@@ -35,6 +35,10 @@ public:
 
     void restore(const ComponentState& state) { applyComponentState(model_, state); }
 
+    // The control side itself, for the editor.
+    ControlModel& control() { return model_; }
+    const ControlModel& control() const { return model_; }
+
 private:
     EngineHost noHost_;
     ControlModel model_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "plugin/engine/parameter_text.h"
 #include "plugin/vst3/component_state.h"
+#include "plugin/vst3/editor_view.h"
 #include "plugin/vst3/text16.h"
 
 namespace corvane::vst3 {
@@ -39,7 +41,7 @@ tresult CorvaneController::queryInterface(const char* iid, void** obj) {
 tresult CorvaneController::initialize(FUnknown*) {
     if (model_) return kResultFalse;
     try {
-        model_ = std::make_unique<ControllerModel>();
+        model_ = std::make_shared<ControllerModel>();
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     }
@@ -105,11 +107,41 @@ tresult CorvaneController::setParamNormalized(ParamID id, ParamValue value) {
 }
 
 tresult CorvaneController::setComponentHandler(IComponentHandler* handler) {
-    if (handler == handler_) return kResultOk;
-    if (handler) handler->addRef();
-    if (handler_) handler_->release();
-    handler_ = handler;
+    holdReference(handler_, handler);
     return kResultOk;
+}
+
+// --- The editor.
+
+IPlugView* CorvaneController::createView(const char* name) {
+    if (!name || std::strcmp(name, kEditorViewType) != 0 || !model_) return nullptr;
+    return newEditorView(*static_cast<IEditController*>(this), *this, model_);
+}
+
+void CorvaneController::beginPanelEdit(int index) {
+    if (handler_ && isParameter(index)) handler_->beginEdit(static_cast<ParamID>(index));
+}
+
+void CorvaneController::endPanelEdit(int index) {
+    if (handler_ && isParameter(index)) handler_->endEdit(static_cast<ParamID>(index));
+}
+
+// In clock mode the delay time is left to the processor, which computes it
+// from the host's tempo and reports it.
+void CorvaneController::sendPanelChanges(int gesture) {
+    if (!model_) return;
+    const ControlModel& control = model_->control();
+    for (int i = 0; i < param::kNumParams; ++i) {
+        if (i == param::kDlyTime && control.clockMode()) continue;
+        const double value = control.getParameter(i);
+        if (value == values_[static_cast<std::size_t>(i)]) continue;
+        showValue(i, value);
+        if (!handler_) continue;
+        const auto id = static_cast<ParamID>(i);
+        if (i != gesture) handler_->beginEdit(id);
+        handler_->performEdit(id, value);
+        if (i != gesture) handler_->endEdit(id);
+    }
 }
 
 // --- Descriptions and texts.

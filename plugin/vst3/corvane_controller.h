@@ -7,7 +7,8 @@
 // Every value the controller shows reaches it through showValue, on the
 // user-interface thread (all calls are made there): from the host (its own
 // changes and the processor's reports), from a program switch and from a
-// restored state. A view is to be told there.
+// restored state. The editor's view shows the controller's model, and its
+// changes come back through PanelEdits.
 #pragma once
 
 #include <array>
@@ -15,13 +16,15 @@
 
 #include "plugin/vst3/controller_model.h"
 #include "plugin/vst3/interface_names.h"
+#include "plugin/vst3/panel_controller.h"
 #include "plugin/vst3/parameter_layout.h"
 #include "plugin/vst3/peer_connection.h"
 
 namespace corvane::vst3 {
 
 class CorvaneController final
-    : public CountedObject<CorvaneController, IEditController, IMidiMapping, IUnitInfo, IConnectionPoint> {
+    : public CountedObject<CorvaneController, IEditController, IMidiMapping, IUnitInfo, IConnectionPoint>,
+      public PanelEdits {
 public:
     CorvaneController() = default;
     ~CorvaneController();
@@ -46,7 +49,8 @@ public:
     ParamValue VST3_CALL getParamNormalized(ParamID id) override;
     tresult VST3_CALL setParamNormalized(ParamID id, ParamValue value) override;
     tresult VST3_CALL setComponentHandler(IComponentHandler* handler) override;
-    IPlugView* VST3_CALL createView(const char*) override { return nullptr; }
+    // The editor (a view of type "editor"), while initialised.
+    IPlugView* VST3_CALL createView(const char* name) override;
 
     // IMidiMapping: on the event input, any channel.
     tresult VST3_CALL getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
@@ -71,13 +75,18 @@ public:
     tresult VST3_CALL disconnect(IConnectionPoint* other) override;
     tresult VST3_CALL notify(IMessage* message) override;
 
+    // PanelEdits.
+    void beginPanelEdit(int index) override;
+    void endPanelEdit(int index) override;
+    void sendPanelChanges(int gesture) override;
+
 private:
     // The one place where a shown value changes.
     void showValue(int listIndex, double value);
     // After a program switch or a restored state: every effect value and the program.
     void showModel();
 
-    std::unique_ptr<ControllerModel> model_;
+    std::shared_ptr<ControllerModel> model_;
     std::array<double, kParameterCount> values_{};
     IComponentHandler* handler_ = nullptr;
     PeerConnection peer_;
