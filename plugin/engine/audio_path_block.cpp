@@ -16,6 +16,10 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr auto kAcquire = std::memory_order_acquire;
 
+// A host's sample that is no finite number is heard as silence: on the tape,
+// with feedback, it would sound for good.
+inline float finiteOrSilence(float x) { return std::isfinite(x) ? x : 0.0f; }
+
 }  // namespace
 
 // Control values read once per block.
@@ -68,7 +72,8 @@ struct AudioPath::BlockState {
 inline void AudioPath::PathState::inputStage(const float* const* inputs, int start, int count, float epsilon,
                                              InputChunk& in) {
     for (int i = 0; i < count; ++i) {
-        in.gained[i] = stereo(inputs[0][start + i], inputs[1][start + i]) * inputGain.value;
+        in.gained[i] =
+            stereo(finiteOrSilence(inputs[0][start + i]), finiteOrSilence(inputs[1][start + i])) * inputGain.value;
         in.gain[i] = inputGain.advance();
     }
     inputFilter.run(in.gained, in.filtered, count, epsilon);

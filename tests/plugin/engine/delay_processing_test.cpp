@@ -238,6 +238,37 @@ TEST_F(DelayProcessingTest, SilenceAfterLoudInputStaysFiniteAndNormal) {
     }
 }
 
+// A host that hands over a sample that is no number or an infinity must not
+// poison the tape: with feedback it would sound for good. Such a sample is
+// heard as silence, and a later impulse still echoes.
+TEST_F(DelayProcessingTest, SamplesThatAreNoFiniteNumberAreHeardAsSilence) {
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (const float power : {1.0f, 0.0f}) {
+            resume();
+            plainEcho(100);
+            host_.setParameter(param::kFbck, 0.9f);
+            host_.setParameter(param::kPower, power);
+            settle();
+            StereoBuffer input(44100);
+            input.left[10] = bad;
+            input.right[11] = bad;
+            input.left[2000] = input.right[2000] = 0.5f;
+            const StereoBuffer out = run(input);
+            for (std::size_t i = 0; i < out.left.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i]))
+                    << bad << ", Power " << power << ", sample " << i;
+            }
+            EXPECT_EQ(out.left[10], 0.0f);
+            EXPECT_EQ(out.right[11], 0.0f);
+            const int echo = firstAbove(out.left, 1e-3f, 2001);
+            if (power == 1.0f)
+                EXPECT_EQ(echo, 2000 + 4410 + 3) << bad;
+            else
+                EXPECT_EQ(echo, -1) << bad;
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace corvane
