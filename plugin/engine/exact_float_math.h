@@ -179,8 +179,8 @@ inline double distanceToCentre(double x) {
 // errors (< 2^-48: a few ulps of the tables' a_k, their products and sum)
 // count at that weight, < 2^-60. The two sums round by 2^-53 each. Relative
 // error of A: < 2^-50 + 2^-50 + 2^-53 + 2^-60 + 2^-52 + 2^-48.6 < 2^-47.5,
-// inside the 2^-46 the check assumes. After the table loads, each term waits
-// for at most two operations and the result for two more.
+// inside the 2^-46 the check assumes. After the table loads, the result waits
+// for four operations.
 inline double powerApproximation(float x) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
     const double e = kTables.exponentPower[bits >> 23];
