@@ -55,7 +55,8 @@ struct Tally {
 
 double libraryPower(double x) { return std::pow(x, efm::kPowerExponent); }
 double librarySine(double x) { return std::sin(x); }
-bool powerApproximated(double x) { return x > 0.0 && x < 0x1p128; }
+double powerApproximation(double x) { return efm::detail::powerApproximation(static_cast<float>(x)); }
+bool powerApproximated(double x) { return x >= 0x1p-126 && x < 0x1p128; }
 bool sineApproximated(double x) { return std::fabs(x) <= efm::detail::kPiFloat; }
 
 std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
          {{0x00000000u, 0x7FFFFFFFu}, {0x80000000u, 0x80000000u}},
          efm::power,
          libraryPower,
-         efm::detail::powerApproximation,
+         powerApproximation,
          powerApproximated},
         {"sine",
          {{0x00000000u, piBits}, {0x80000000u, 0x80000000u | piBits}},

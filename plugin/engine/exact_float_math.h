@@ -16,7 +16,8 @@
 // 2^15 arguments — the library is called. Computing the ends rounds them
 // inward by at most 2^-53 |A|, which the slack between 2^-41 + 2^-46 and 2^-40
 // covers. Arguments outside the approximations' domains (NaN, infinities,
-// negative powers, sines beyond |x| = pi) go to the library directly.
+// negative and subnormal powers, sines beyond |x| = pi) go to the library
+// directly; the audio path flushes subnormals, so it never meets them.
 //
 // Assumptions: the double rounding mode is round-to-nearest (never changed
 // here); double arithmetic is IEEE binary64 without extended precision (SSE2
@@ -30,6 +31,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__) || defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -61,10 +66,9 @@ inline constexpr double kHalfPi = 1.5707963267948966;
 inline constexpr double kPiFloat = 3.1415927410125732;  // the float nearest pi
 inline constexpr double kRoundingShift = 0x1.8p52;      // adding it rounds to an integer
 
-inline constexpr int kLogTableBits = 7;       // power table: 128 mantissa intervals
-inline constexpr int kLowestExponent = -149;  // of a float, as a double (subnormals included)
-inline constexpr int kExponentCount = 277;    // -149 .. 127
-inline constexpr int kSineTableSize = 102;    // sine/cosine table: 0 .. 101/64 (past pi/2)
+inline constexpr int kLogTableBits = 10;  // power table: 1024 mantissa intervals
+inline constexpr int kFloatExponentBias = 127;
+inline constexpr int kSineTableSize = 102;  // sine/cosine table: 0 .. 101/64 (past pi/2)
 
 // Series evaluated at compile time; each table entry ends up within a few ulps.
 constexpr double expSeries(double x) {
@@ -107,10 +111,13 @@ constexpr double binomial(int k) {
 }
 
 struct Tables {
-    // Interval i of the mantissa [1, 2) has centre c_i = 1 + (i + 1/2)/128.
-    std::array<double, 1 << kLogTableBits> centre{}, inverseCentre{}, centrePower{};  // c_i, 1/c_i, c_i^p
-    std::array<double, kExponentCount> exponentPower{};                               // 2^(p E)
-    std::array<double, kSineTableSize> sineKnot{}, cosineKnot{};                      // sin(j/64), cos(j/64)
+    // The power's series around the centre c of mantissa interval i, c = 1 +
+    // (i + 1/2)/1024, in powers of the distance d = m - c: m^p = sum of
+    // c^p C(p, k) (d/c)^k; coefficient k of interval i is powerSeries[k][i]
+    // (arrays of their own: a load indexed by i needs no multiplication).
+    std::array<std::array<double, 1 << kLogTableBits>, 4> powerSeries{};
+    std::array<double, 256> exponentPower{};                      // 2^(p E), by the float's biased exponent
+    std::array<double, kSineTableSize> sineKnot{}, cosineKnot{};  // sin(j/64), cos(j/64)
 };
 
 constexpr double centre(int i) { return 1.0 + (i + 0.5) / (1 << kLogTableBits); }
@@ -118,12 +125,12 @@ constexpr double centre(int i) { return 1.0 + (i + 0.5) / (1 << kLogTableBits); 
 constexpr Tables makeTables() {
     Tables t;
     for (int i = 0; i < (1 << kLogTableBits); ++i) {
-        t.centre[i] = centre(i);
-        t.inverseCentre[i] = 1.0 / centre(i);
-        t.centrePower[i] = expSeries(kPowerExponent * logSeries(centre(i)));
+        const double c = centre(i), cp = expSeries(kPowerExponent * logSeries(c));
+        double scale = cp;  // c^p / c^k
+        for (int k = 0; k < 4; ++k, scale /= c) t.powerSeries[k][i] = scale * binomial(k);
     }
     // p E is exact: p has 24 significant bits and E at most 8.
-    for (int e = 0; e < kExponentCount; ++e) t.exponentPower[e] = exp2Series(kPowerExponent * (e + kLowestExponent));
+    for (int e = 0; e < 256; ++e) t.exponentPower[e] = exp2Series(kPowerExponent * (e - kFloatExponentBias));
     for (int j = 0; j < kSineTableSize; ++j) {
         t.sineKnot[j] = sinSeries(j / 64.0);
         t.cosineKnot[j] = cosSeries(j / 64.0);
@@ -141,29 +148,48 @@ inline bool roundsUnambiguously(double a, float& result) {
     return static_cast<float>(a - margin) == static_cast<float>(a + margin);
 }
 
-// x^p (p = kPowerExponent) for a positive finite double x.
+// d = m - c for the mantissa m of x in its table interval, centre c: the
+// bits of m below the interval's, as 1 + f, less the first interval's centre
+// (exact: both lie in [1, 2)). In the vector registers, where x is: no round
+// trip through the integer ones.
+inline double distanceToCentre(double x) {
+    constexpr std::uint64_t kBelowInterval = (std::uint64_t{1} << (52 - kLogTableBits)) - 1;
+    constexpr double kFirstCentre = 1.0 + 0.5 / (1 << kLogTableBits);
+#if defined(__SSE2__) || defined(__x86_64__)
+    const __m128d low = _mm_and_pd(_mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(kBelowInterval)));
+    return _mm_cvtsd_f64(_mm_or_pd(low, _mm_set_sd(1.0))) - kFirstCentre;
+#else
+    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(x) & kBelowInterval) |
+                                 std::bit_cast<std::uint64_t>(1.0)) -
+           kFirstCentre;
+#endif
+}
+
+// x^p (p = kPowerExponent) for a positive finite normal float x.
 //
-// x = 2^E m with 1 <= m < 2; m lies in table interval i with centre c, and
-// x^p = 2^(p E) c^p (1 + r)^p with r = (m - c)/c, |r| <= 2^-8 (m - c is exact;
-// r has a relative rounding error of 2^-52, which moves the result by less
-// than p 2^-60). The two table entries are within 2^-50 relative each. The
-// binomial series to r^5 leaves out less than |C(p, 6)| r^6 / (1 - r) <
-// 0.024 * 2^-48 < 2^-53.3 (later coefficients shrink); its evaluation rounds by
-// less than 2^-52, the two products by 2^-53 each. Relative error of the
-// result: < 2^-50 + 2^-50 + 2^-52 + 2^-53.3 + 2^-52 < 2^-48.3, inside the 2^-46
-// the check assumes.
-inline double powerApproximation(double x) {
-    constexpr double b1 = binomial(1), b2 = binomial(2), b3 = binomial(3), b4 = binomial(4), b5 = binomial(5);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    const int exponent = static_cast<int>(bits >> 52) - 1023;
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const int i = static_cast<int>(fraction >> (52 - kLogTableBits));
-    const double m = std::bit_cast<double>(fraction | std::bit_cast<std::uint64_t>(1.0));
-    const double r =
-        (m - kTables.centre[i]) * kTables.inverseCentre[i];  // the centre from the table: a load is quicker
-    const double r2 = r * r;
-    const double series = (1.0 + b1 * r) + r2 * ((b2 + b3 * r) + r2 * (b4 + b5 * r));
-    return kTables.exponentPower[exponent - kLowestExponent] * kTables.centrePower[i] * series;
+// x = 2^E m with 1 <= m < 2; the exponent and the interval i of m come from
+// the float's bits, m from the double's, side by side, so that the table
+// loads and d are ready about together. x^p = 2^(p E) c^p (1 + r)^p with
+// r = d/c, |r| <= 2^-11, d exact. The binomial series to r^3 leaves out less
+// than |C(p, 4)| r^4 / (1 - r) < 0.041 * 2^-44 < 2^-48.6. With e = 2^(p E) and
+// a_k = c^p C(p, k) / c^k:
+//   A = (e a0 + (e d) a1) + (e d^2) (a2 + a3 d)
+// e and a0 = c^p are within 2^-50 relative each, their product rounds by
+// 2^-53. The other terms are below 0.3 * 2^-11 of the first; their relative
+// errors (< 2^-48: a few ulps of the tables' a_k, their products and sum)
+// count at that weight, < 2^-60. The two sums round by 2^-53 each. Relative
+// error of A: < 2^-50 + 2^-50 + 2^-53 + 2^-60 + 2^-52 + 2^-48.6 < 2^-47.5,
+// inside the 2^-46 the check assumes. After the table loads, the result waits
+// for four operations.
+inline double powerApproximation(float x) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const double e = kTables.exponentPower[bits >> 23];
+    const std::uint32_t i = (bits >> (23 - kLogTableBits)) & ((1u << kLogTableBits) - 1);
+    const auto& c = kTables.powerSeries;
+    const double d = distanceToCentre(x);
+    const double d2 = d * d;
+    const double ed = e * d, ed2 = e * d2;
+    return (e * c[0][i] + ed * c[1][i]) + ed2 * (c[2][i] + c[3][i] * d);
 }
 
 // sin x for |x| <= kPiFloat.
@@ -195,11 +221,10 @@ inline double sineApproximation(double x) {
 }  // namespace detail
 
 inline float power(float x) {
-    const double d = x;
-    if (d == 0.0) return 0.0f;                // pow(+-0, y) is +0 for every y > 0 that is not an odd integer
-    if (d > 0.0 && d < 0x1p128) [[likely]] {  // positive and finite
+    if (x == 0.0f) return 0.0f;  // pow(+-0, y) is +0 for every y > 0 that is not an odd integer
+    if (x >= 0x1p-126f && x <= 0x1.fffffep127f) [[likely]] {  // positive, normal and finite
         float result;
-        if (detail::roundsUnambiguously(detail::powerApproximation(d), result)) [[likely]]
+        if (detail::roundsUnambiguously(detail::powerApproximation(x), result)) [[likely]]
             return result;
     }
     return libraryPower(x);

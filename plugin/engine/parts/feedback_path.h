@@ -30,7 +30,9 @@ struct FeedbackPath {
         }
         value = hiCutState;
     }
-    void scale(float feedback) { value = value * feedback * polarity; }
+    // The polarity is +-1, so scaling by it first gives the same floats, with
+    // one step fewer after the delayed signal.
+    void scale(float feedback) { value = value * (feedback * polarity); }
     void setInverted(bool inverted) { polarity = inverted ? -1.0f : 1.0f; }
     void mute() { value = Stereo{}; }
 

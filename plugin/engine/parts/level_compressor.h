@@ -25,6 +25,7 @@ public:
         window_ = window;
         // A power of two: dividing by it is exactly a multiplication by this.
         scale_ = 1.0f / static_cast<float>(window);
+        quarterScale_ = scale_ * 0.25f;
     }
     // Clears the magnitudes; the cursors stay where they are.
     void reset() {
@@ -41,7 +42,9 @@ public:
         if (++subtract_ == slots_) subtract_ = 0;
         const Stereo level = sum_ * scale_;
         const StereoMask belowTwo = level <= 2.0f;
-        const Stereo linear = 1.0f - level * 0.25f;
+        // level/4 in one step: both factors are powers of two, so the float is
+        // the same, and the gain no longer waits for the level.
+        const Stereo linear = 1.0f - sum_ * quarterScale_;
         // Levels above 2 are rare: the division is made only when a channel needs it.
         if (belowTwo[0] & belowTwo[1]) return linear;
         return stereoSelect(belowTwo, linear, 1.0f / level);
@@ -51,7 +54,7 @@ private:
     Stereo ring_[16]{};
     Stereo sum_{};
     int write_ = 0, subtract_ = 1, slots_ = 5, window_ = 4;
-    float scale_ = 0.25f;
+    float scale_ = 0.25f, quarterScale_ = 0.0625f;
 };
 
 }  // namespace corvane

@@ -53,8 +53,8 @@ std::vector<float> powerEdges() {
                             -1.0f,
                             -kMinSubnormal,
                             -kInf};
-    for (int i = 0; i <= 128; ++i) {
-        const float knot = 1.0f + static_cast<float>(i) / 256.0f;
+    for (int i = 0; i <= 2048; ++i) {
+        const float knot = 1.0f + static_cast<float>(i) / 2048.0f;
         for (float x : {knot, std::nextafter(knot, 0.0f), std::nextafter(knot, 2.0f)}) v.push_back(x);
     }
     return v;
@@ -139,8 +139,8 @@ TEST(ExactFloatMath, ApproximationsStayWithinTheirBound) {
         std::vector<float> arguments;
     };
     const Bound bounds[] = {
-        {"power", efm::detail::powerApproximation, [](double x) { return std::pow(x, efm::kPowerExponent); },
-         sample(1, 0x7F7FFFFFu, false)},
+        {"power", [](double x) { return efm::detail::powerApproximation(static_cast<float>(x)); },
+         [](double x) { return std::pow(x, efm::kPowerExponent); }, sample(bitsOf(kMinNormal), 0x7F7FFFFFu, false)},
         {"sine", efm::detail::sineApproximation, [](double x) { return std::sin(x); }, sample(0, bitsOf(kPi), true)},
     };
     for (const Bound& b : bounds) {
