@@ -4,7 +4,9 @@
 // the audio thread) and reads the state and the values. Built with
 // ThreadSanitizer (preset tsan) this shows that what crosses between the
 // threads is safe; everywhere it shows that every state read is whole.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -53,6 +55,11 @@ TEST(Vst3Threading, StatesAreSetAndReadWhileTheAudioThreadProcesses) {
         time.state = ProcessContext::kTempoValid;
         ProcessData data = blockData(buses, 64, in, out, time);
         for (long b = 0; b < kBlocks; ++b) {
+            // A fresh input every block: processed in place, the output would
+            // be the next block's input and, with the gains the programs
+            // set, grow without bound.
+            std::fill(left.begin(), left.end(), 0.2f);
+            std::fill(right.begin(), right.end(), -0.1f);
             in.clear();
             out.clear();
             // Parameters that leave the tape running at its speed (the
@@ -63,7 +70,7 @@ TEST(Vst3Threading, StatesAreSetAndReadWhileTheAudioThreadProcesses) {
             if (b % 50 == 0) in.add(kProgramId, 0, programValue(static_cast<int>(b / 50 % 16)));
             if (b % 7 == 0) in.add(controllerId(106), 0, static_cast<double>(b % 128) / 127.0);
             time.tempo = 80.0 + static_cast<double>(b % 9) * 10.0;
-            if (processor->process(&data) != kResultOk) {
+            if (processor->process(&data) != kResultOk || !std::isfinite(left[0]) || !std::isfinite(right[63])) {
                 ADD_FAILURE() << "block " << b;
                 break;
             }
