@@ -63,7 +63,8 @@ tresult CorvaneController::initialize(FUnknown* context) {
 tresult CorvaneController::terminate() {
     model_.reset();
     setComponentHandler(nullptr);
-    holdReference(host_, static_cast<IHostApplication*>(nullptr));
+    if (host_) host_->release();
+    host_ = nullptr;
     peer_.drop();
     return kResultOk;
 }
@@ -112,13 +113,9 @@ tresult CorvaneController::setParamNormalized(ParamID id, ParamValue value) {
         model_->selectProgram(programOf(value));
         showModel();
         if (handler_) handler_->restartComponent(kParamValuesChanged);
-    } else if (!std::isfinite(value)) {
-        return kResultOk;
-    } else if (const std::optional<Display> display = displayOf(id)) {
+    } else if (std::isfinite(value)) {
         showValue(*at, std::clamp(value, 0.0, 1.0));
-        model_->hearDisplay(*display, value);
-    } else {
-        showValue(*at, std::clamp(value, 0.0, 1.0));
+        if (const std::optional<Display> display = displayOf(id)) model_->hearDisplay(*display, value);
     }
     return kResultOk;
 }

@@ -7,9 +7,10 @@
 // hosts that use one). While the processor is active the engine belongs to
 // the audio thread: it applies the host's changes, switches programs and
 // takes a state that setState handed over and the tempo the editor sent
-// (through notify) at the start of each block; the
-// user-interface thread then only reads the engine's atomic values (getState).
-// While inactive, the user-interface thread works on the engine directly.
+// (through notify) at the start of each block; the user-interface thread
+// then only reads the engine's atomic values (getState). While inactive, the
+// user-interface thread works on the engine directly (an editor tempo still
+// waits for the next block).
 // process allocates, locks and logs nothing and calls the host only for the
 // block's output parameter changes: the values the engine set itself and
 // the editor's status displays.
