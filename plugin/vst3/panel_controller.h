@@ -4,8 +4,8 @@
 // gesture, a stepper, the clock's ratio search, the tempo strip) is handed
 // to the edit controller, which shows it as the host's values and tells the
 // host through its component handler; a tempo set on the strip also goes to
-// the processor. The host's own changes reach the
-// model through the edit controller and the panel at its next idle.
+// the processor. The host's own changes reach the model through the edit
+// controller and the panel at its next idle.
 //
 // The status displays come from the model: the ratio and clamp from its
 // parameters and clock, the delay readout, the level, the oscillator lamp and
