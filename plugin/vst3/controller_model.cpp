@@ -12,6 +12,13 @@ float ControllerModel::set(int index, float value) {
     return model_.getParameter(index);
 }
 
+void ControllerModel::hearDisplay(Display display, double value) {
+    if (display == Display::kTempo)
+        model_.followHostTempo(displayReading(display, value));
+    else
+        displays_.hear(display, value);
+}
+
 ProgramName ControllerModel::programName(int program) const {
     ProgramName name{};
     model_.getProgramNameIndexed(program, name);

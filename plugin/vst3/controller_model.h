@@ -1,7 +1,8 @@
 // What the controller knows of the effect without an audio path: the
 // parameters' values as the VST 2 build answers them, the 16 programs with
 // their names, and what a fresh instance holds: the engine's control side
-// (parameters, programs, tempo clock), which has no tape.
+// (parameters, programs, tempo clock), which has no tape; and the status
+// displays as the processor reports them.
 //
 // User-interface thread.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "plugin/engine/control_model.h"
 #include "plugin/vst3/component_state.h"
+#include "plugin/vst3/display_readings.h"
 
 namespace corvane::vst3 {
 
@@ -35,6 +37,13 @@ public:
 
     void restore(const ComponentState& state) { applyComponentState(model_, state); }
 
+    // A display's reported value. The engine's tempo reaches the model's
+    // clock as it reached the engine's, so that the ratio and clamp the
+    // panel shows agree with the processor's.
+    void hearDisplay(Display display, double value);
+    DisplayReadings& displays() { return displays_; }
+    const DisplayReadings& displays() const { return displays_; }
+
     // The control side itself, for the editor.
     ControlModel& control() { return model_; }
     const ControlModel& control() const { return model_; }
@@ -43,6 +52,7 @@ private:
     EngineHost noHost_;
     ControlModel model_;
     std::array<float, param::kNumParams> fresh_{};
+    DisplayReadings displays_;
 };
 
 }  // namespace corvane::vst3

@@ -9,6 +9,7 @@
 
 #include "plugin/engine/parameter_text.h"
 #include "plugin/vst3/component_state.h"
+#include "plugin/vst3/editor_tempo_message.h"
 #include "plugin/vst3/editor_view.h"
 #include "plugin/vst3/text16.h"
 
@@ -20,6 +21,12 @@ constexpr ProgramListID kProgramListId = 1;
 constexpr int kControllerMax = 127;
 
 std::string programName(const ControllerModel& model, int program) { return model.programName(program).data(); }
+
+std::string numberText(float value) {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return {text, written.ptr};
+}
 
 std::optional<int> wholeNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -38,7 +45,7 @@ tresult CorvaneController::queryInterface(const char* iid, void** obj) {
     return queryInterfaceOf<IEditController, IPluginBase, IMidiMapping, IUnitInfo, IConnectionPoint>(this, iid, obj);
 }
 
-tresult CorvaneController::initialize(FUnknown*) {
+tresult CorvaneController::initialize(FUnknown* context) {
     if (model_) return kResultFalse;
     try {
         model_ = std::make_shared<ControllerModel>();
@@ -47,12 +54,17 @@ tresult CorvaneController::initialize(FUnknown*) {
     }
     values_.fill(0.0);
     showModel();
+    void* host = nullptr;
+    if (context && context->queryInterface(IHostApplication::kIid.bytes, &host) == kResultOk)
+        host_ = static_cast<IHostApplication*>(host);  // the reference the query gave
     return kResultOk;
 }
 
 tresult CorvaneController::terminate() {
     model_.reset();
     setComponentHandler(nullptr);
+    if (host_) host_->release();
+    host_ = nullptr;
     peer_.drop();
     return kResultOk;
 }
@@ -88,7 +100,8 @@ ParamValue CorvaneController::getParamNormalized(ParamID id) {
 // What the host sends, as the VST 2 build takes it from a host: the value an
 // effect parameter then answers (a switch keeps its value unless sent
 // exactly 0 or 1, the delay time stands at the centre of its millisecond),
-// a program switch, a controller's position.
+// a program switch, a controller's position; and the processor's reports
+// of the status displays, for the editor.
 tresult CorvaneController::setParamNormalized(ParamID id, ParamValue value) {
     const std::optional<int> at = listIndexOf(id);
     if (!at) return kInvalidArgument;
@@ -102,6 +115,7 @@ tresult CorvaneController::setParamNormalized(ParamID id, ParamValue value) {
         if (handler_) handler_->restartComponent(kParamValuesChanged);
     } else if (std::isfinite(value)) {
         showValue(*at, std::clamp(value, 0.0, 1.0));
+        if (const std::optional<Display> display = displayOf(id)) model_->hearDisplay(*display, value);
     }
     return kResultOk;
 }
@@ -144,6 +158,15 @@ void CorvaneController::sendPanelChanges(int gesture) {
     }
 }
 
+// The processor applies the tempo at its next block, as the VST 2 build's
+// engine does the editor's tempo.
+void CorvaneController::sendEditorTempo(float x) {
+    IMessage* message = host_ ? newEditorTempoMessage(*host_, x) : nullptr;
+    if (!message) return;
+    peer_.send(*message);
+    message->release();
+}
+
 // --- Descriptions and texts.
 
 tresult CorvaneController::getParameterInfo(int32 paramIndex, ParameterInfo* info) {
@@ -164,6 +187,8 @@ tresult CorvaneController::getParamStringByValue(ParamID id, ParamValue valueNor
         text = shown;
     } else if (id == kProgramId) {
         text = programName(*model_, programOf(valueNormalized));
+    } else if (const std::optional<Display> display = displayOf(id)) {
+        text = numberText(displayReading(*display, valueNormalized));
     } else {
         text = std::to_string(controllerValueOf(valueNormalized));
     }
@@ -189,6 +214,7 @@ tresult CorvaneController::getParamValueByString(ParamID id, char16* string, Par
             }
         return kResultFalse;
     }
+    if (displayOf(id)) return kResultFalse;  // read-only
     const std::optional<int> position = wholeNumber(text);
     if (!position || *position < 0 || *position > kControllerMax) return kResultFalse;
     *valueNormalized = static_cast<double>(*position) / kControllerMax;

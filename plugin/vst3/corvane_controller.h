@@ -31,7 +31,7 @@ public:
 
     tresult VST3_CALL queryInterface(const char* iid, void** obj) override;
 
-    // IPluginBase: the model lives from initialize to terminate.
+    // IPluginBase: the model (and the host's context) live from initialize to terminate.
     tresult VST3_CALL initialize(FUnknown* context) override;
     tresult VST3_CALL terminate() override;
 
@@ -79,6 +79,7 @@ public:
     void beginPanelEdit(int index) override;
     void endPanelEdit(int index) override;
     void sendPanelChanges(int gesture) override;
+    void sendEditorTempo(float x) override;
 
 private:
     // The one place where a shown value changes.
@@ -89,6 +90,7 @@ private:
     std::shared_ptr<ControllerModel> model_;
     std::array<double, kParameterCount> values_{};
     IComponentHandler* handler_ = nullptr;
+    IHostApplication* host_ = nullptr;  // makes the messages to the processor
     PeerConnection peer_;
 };
 

@@ -1,9 +1,11 @@
 #include "plugin/vst3/corvane_processor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "plugin/vst3/component_state.h"
+#include "plugin/vst3/editor_tempo_message.h"
 #include "plugin/vst3/host_changes.h"
 #include "plugin/vst3/module_facts.h"
 #include "plugin/vst3/parameter_layout.h"
@@ -195,6 +197,7 @@ tresult CorvaneProcessor::process(ProcessData* data) {
     if (!session_) return kNotInitialized;
     Session& s = *session_;
     if (s.handoff.take(s.engine)) programMayHaveChanged();
+    applyEditorTempo();
     if (data->inputParameterChanges) {
         applyHostChanges(*data->inputParameterChanges, s.engine, s.reports);
         program_.store(s.engine.getProgram(), std::memory_order_relaxed);
@@ -205,7 +208,17 @@ tresult CorvaneProcessor::process(ProcessData* data) {
     // feedback flip as every block does.
     if (data->numSamples > 0) processAudio(*data);
     s.reports.report(s.engine, data->outputParameterChanges);
+    if (data->numSamples > 0) s.displays.report(s.engine, data->outputParameterChanges);
     return kResultOk;
+}
+
+// As the VST 2 build's editor sets it when the host gives no tempo. The
+// editor shows it on its own readout; the processor's stays on the delay.
+void CorvaneProcessor::applyEditorTempo() {
+    const float x = session_->editorTempo.exchange(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+    if (std::isnan(x)) return;
+    session_->engine.setTempoFromEditor(x);
+    session_->engine.clearTempoShown();
 }
 
 void CorvaneProcessor::processAudio(ProcessData& data) {
@@ -230,6 +243,13 @@ tresult CorvaneProcessor::connect(IConnectionPoint* other) { return peer_.connec
 
 tresult CorvaneProcessor::disconnect(IConnectionPoint* other) { return peer_.disconnect(other); }
 
-tresult CorvaneProcessor::notify(IMessage* message) { return message ? kResultFalse : kInvalidArgument; }
+tresult CorvaneProcessor::notify(IMessage* message) {
+    if (!message) return kInvalidArgument;
+    const std::optional<float> x = editorTempoOf(*message);
+    if (!x) return kResultFalse;
+    if (!session_) return kNotInitialized;
+    session_->editorTempo.store(*x, std::memory_order_relaxed);
+    return kResultOk;
+}
 
 }  // namespace corvane::vst3

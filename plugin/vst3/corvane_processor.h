@@ -6,17 +6,22 @@
 // setProcessing, which come from the audio thread (or the same thread, in
 // hosts that use one). While the processor is active the engine belongs to
 // the audio thread: it applies the host's changes, switches programs and
-// takes a state that setState handed over at the start of each block; the
-// user-interface thread then only reads the engine's atomic values (getState).
-// While inactive, the user-interface thread works on the engine directly.
+// takes a state that setState handed over and the tempo the editor sent
+// (through notify) at the start of each block; the user-interface thread
+// then only reads the engine's atomic values (getState). While inactive, the
+// user-interface thread works on the engine directly (an editor tempo still
+// waits for the next block).
 // process allocates, locks and logs nothing and calls the host only for the
-// block's output parameter changes.
+// block's output parameter changes: the values the engine set itself and
+// the editor's status displays.
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 #include "plugin/engine/corvane_engine.h"
+#include "plugin/vst3/display_reports.h"
 #include "plugin/vst3/interface_names.h"
 #include "plugin/vst3/parameter_reports.h"
 #include "plugin/vst3/peer_connection.h"
@@ -63,7 +68,9 @@ public:
     // IProcessContextRequirements: the tempo and the musical position.
     uint32 VST3_CALL getProcessContextRequirements() override;
 
-    // IConnectionPoint: the controller (or the host's proxy of it).
+    // IConnectionPoint: the controller (or the host's proxy of it), whose
+    // editor sends its tempo (editor_tempo_message.h); other messages are
+    // refused.
     tresult VST3_CALL connect(IConnectionPoint* other) override;
     tresult VST3_CALL disconnect(IConnectionPoint* other) override;
     tresult VST3_CALL notify(IMessage* message) override;
@@ -75,6 +82,7 @@ private:
 
     // The engine's owner, after a restored state or a program switch.
     void programMayHaveChanged();
+    void applyEditorTempo();
     void processAudio(ProcessData& data);
 
     // From initialize to terminate.
@@ -82,7 +90,11 @@ private:
         explicit Session(EngineHost& host);
         CorvaneEngine engine;
         ParameterReports reports;
+        DisplayReports displays;
         StateHandoff handoff;
+        // The tempo strip's value the editor last sent, for the next block
+        // (NaN: none waiting).
+        std::atomic<float> editorTempo{std::numeric_limits<float>::quiet_NaN()};
     };
     std::unique_ptr<Session> session_;
 

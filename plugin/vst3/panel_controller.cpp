@@ -39,9 +39,12 @@ void PanelController::step(Stepper stepper, float x, int step) {
 
 void PanelController::setTempo(float x) {
     control().setTempoFromEditor(x);
+    edits_.sendEditorTempo(x);
     changed(kNoGesture);
 }
 
-Readout PanelController::readout() const { return readoutOf(control(), control().getDisplayDelay(false)); }
+Readout PanelController::readout() const {
+    return readoutOf(control(), model_->displays().delayReadout().value_or(control().getDisplayDelay(false)));
+}
 
 }  // namespace corvane::vst3

@@ -3,12 +3,14 @@
 // holds the values the host holds. What the panel changes there (by a
 // gesture, a stepper, the clock's ratio search, the tempo strip) is handed
 // to the edit controller, which shows it as the host's values and tells the
-// host through its component handler. The host's own changes reach the
-// model through the edit controller and the panel at its next idle.
+// host through its component handler; a tempo set on the strip also goes to
+// the processor. The host's own changes reach the model through the edit
+// controller and the panel at its next idle.
 //
-// The status displays come from the model: the readout from its parameters
-// and clock. The level, the oscillator lamp and the clock pulse stay dark:
-// the processor reports no such values to the controller.
+// The status displays come from the model: the ratio and clamp from its
+// parameters and clock, the delay readout, the level, the oscillator lamp and
+// the clock pulse from what the processor last reported (the readout from
+// the model's parameters until the first report).
 //
 // User-interface thread only.
 #pragma once
@@ -31,6 +33,8 @@ public:
     // goes to it, inside the bracket of the gesture on `gesture` when it is
     // that parameter, else in a bracket of its own.
     virtual void sendPanelChanges(int gesture) = 0;
+    // The tempo strip's value x (the tempo / 400), for the processor.
+    virtual void sendEditorTempo(float x) = 0;
 
 protected:
     ~PanelEdits() = default;
@@ -57,9 +61,9 @@ public:
 
     Readout readout() const override;
     int advanceReadout() override { return control().advanceReadout(); }
-    bool takeClockPulse() override { return false; }
-    float takeLevel() override { return 0.0f; }
-    float oscillatorPhase() const override { return 0.0f; }
+    bool takeClockPulse() override { return model_->displays().clockPulse(); }
+    float takeLevel() override { return model_->displays().takeLevel(); }
+    float oscillatorPhase() const override { return model_->displays().oscillatorPhase(); }
 
 private:
     ControlModel& control() { return model_->control(); }

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kProgramListIndex = param::kNumParams;
 constexpr int kFirstControllerListIndex = kProgramListIndex + 1;
+constexpr int kFirstDisplayListIndex = kFirstControllerListIndex + kControllerCount;
 constexpr int kControllerSteps = 127;
 
 // Steps of the effect's stepped parameters: switches have two values, Num
@@ -29,6 +30,7 @@ int effectSteps(int index) {
 int stepsOf(ParamID id) {
     if (isEffectParameter(id)) return effectSteps(static_cast<int>(id));
     if (id == kProgramId) return kNumPrograms - 1;
+    if (const std::optional<Display> display = displayOf(id)) return displaySteps(*display);
     return kControllerSteps;
 }
 
@@ -42,6 +44,7 @@ int stepOf(double normalised, int steps) {
 ParamID idAt(int listIndex) {
     if (listIndex < param::kNumParams) return static_cast<ParamID>(listIndex);
     if (listIndex == kProgramListIndex) return kProgramId;
+    if (listIndex >= kFirstDisplayListIndex) return displayId(static_cast<Display>(listIndex - kFirstDisplayListIndex));
     return controllerId(kFirstController + listIndex - kFirstControllerListIndex);
 }
 
@@ -50,6 +53,8 @@ std::optional<int> listIndexOf(ParamID id) {
     if (id == kProgramId) return kProgramListIndex;
     if (const std::optional<int> controller = controllerOf(id))
         return kFirstControllerListIndex + *controller - kFirstController;
+    if (const std::optional<Display> display = displayOf(id))
+        return kFirstDisplayListIndex + static_cast<int>(*display);
     return std::nullopt;
 }
 
@@ -83,6 +88,10 @@ void describe(int listIndex, double defaultValue, ParameterInfo& info) {
         copyText("Program", info.title);
         copyText("Program", info.shortTitle);
         info.flags = ParameterInfo::kIsProgramChange | ParameterInfo::kIsList;
+    } else if (const std::optional<Display> display = displayOf(info.id)) {
+        copyText(displayName(*display), info.title);
+        copyText(displayName(*display), info.shortTitle);
+        info.flags = ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden;
     } else {
         const std::string number = std::to_string(*controllerOf(info.id));
         copyText("MIDI CC " + number, info.title);

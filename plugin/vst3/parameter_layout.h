@@ -6,12 +6,15 @@
 //   118). The host turns a mapped controller's moves into changes of its
 //   parameter, and the processor turns those back into the engine's own
 //   control changes, so that each acts as in the VST 2 build (the fine delay
-//   adjustment of controller 106 included).
+//   adjustment of controller 106 included);
+// - the editor's status displays (display_parameters.h), read-only and
+//   hidden, which only the processor sets.
 #pragma once
 
 #include <optional>
 
 #include "plugin/engine/parameters.h"
+#include "plugin/vst3/display_parameters.h"
 #include "vst3/edit_controller.h"
 
 namespace corvane::vst3 {
@@ -22,7 +25,7 @@ inline constexpr int kMidiChannels = 16;
 inline constexpr int kFirstController = 102, kLastController = 118;
 inline constexpr int kControllerCount = kLastController - kFirstController + 1;
 inline constexpr ::vst3::ParamID kControllerIdBase = 1000;  // plus the controller number
-inline constexpr int kParameterCount = param::kNumParams + 1 + kControllerCount;
+inline constexpr int kParameterCount = param::kNumParams + 1 + kControllerCount + kDisplayCount;
 
 // Where an ID sits in the host's list (0..kParameterCount-1), and back.
 ::vst3::ParamID idAt(int listIndex);

@@ -6,6 +6,12 @@
 
 namespace corvane::vst3 {
 
+bool addReport(IParameterChanges& changes, ParamID id, double value) {
+    int32 index = 0;
+    IParamValueQueue* queue = changes.addParameterData(&id, &index);
+    return queue && queue->addPoint(0, value, &index) == kResultOk;
+}
+
 ParameterReports::ParameterReports(const CorvaneEngine& engine) {
     for (int i = 0; i < param::kNumParams; ++i) held_[static_cast<std::size_t>(i)] = engine.getParameter(i);
 }
@@ -18,10 +24,7 @@ void ParameterReports::report(const CorvaneEngine& engine, IParameterChanges* ch
         const auto at = static_cast<std::size_t>(i);
         const float value = engine.getParameter(i);
         if (value == held_[at]) continue;
-        const ParamID id = static_cast<ParamID>(i);
-        int32 index = 0;
-        IParamValueQueue* queue = changes->addParameterData(&id, &index);
-        if (queue && queue->addPoint(0, value, &index) == kResultOk) held_[at] = value;
+        if (addReport(*changes, static_cast<ParamID>(i), value)) held_[at] = value;
     }
 }
 

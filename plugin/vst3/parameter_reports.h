@@ -18,8 +18,13 @@
 
 #include "plugin/engine/corvane_engine.h"
 #include "vst3/audio_processor.h"
+#include "vst3/edit_controller.h"
 
 namespace corvane::vst3 {
+
+// Adds the point (id, value) at the block's first sample; false when the
+// host's list has no room for it.
+bool addReport(::vst3::IParameterChanges& changes, ::vst3::ParamID id, double value);
 
 class ParameterReports {
 public:

@@ -1,7 +1,8 @@
 // The other half of the plug-in as the host connected it (the processor's
 // controller or the controller's processor, or the host's proxy of either),
 // held from connect to disconnect. The channel for the messages between the
-// two halves; none are sent yet. User-interface thread.
+// two halves (the editor's tempo, from controller to processor).
+// User-interface thread.
 #pragma once
 
 #include "plugin/vst3/interface_names.h"
@@ -27,6 +28,8 @@ public:
         drop();
         return kResultOk;
     }
+    // False when nothing is connected or the peer refused the message.
+    bool send(IMessage& message) { return peer_ && peer_->notify(&message) == kResultOk; }
     void drop() {
         if (peer_) peer_->release();
         peer_ = nullptr;

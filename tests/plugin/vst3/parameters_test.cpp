@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ControllerParameters, DescriptionsAreTheVst2BuildsTextsAndProperties) {
-    ASSERT_EQ(vst3->controller->getParameterCount(), 18 + 1 + 17);
+    ASSERT_EQ(vst3->controller->getParameterCount(), 18 + 1 + 17 + 5);
     std::set<ParamID> ids;
     for (int i = 0; i < vst3->controller->getParameterCount(); ++i) {
         ParameterInfo info{};
@@ -63,6 +63,16 @@ TEST_F(ControllerParameters, DescriptionsAreTheVst2BuildsTextsAndProperties) {
     EXPECT_EQ(program.stepCount, kNumPrograms - 1);
     EXPECT_EQ(program.flags, ParameterInfo::kIsProgramChange | ParameterInfo::kIsList);
     for (int cc = 102; cc <= 118; ++cc) EXPECT_TRUE(ids.count(controllerId(cc))) << cc;
+    // The status displays: hidden, and only the processor sets them.
+    const char* displays[] = {"Level", "Oscillator", "Clock Pulse", "Delay Readout", "Tempo"};
+    for (int d = 0; d < 5; ++d) {
+        const int listed = 18 + 1 + 17 + d;  // last
+        ParameterInfo info{};
+        ASSERT_EQ(vst3->controller->getParameterInfo(listed, &info), kResultOk);
+        EXPECT_EQ(info.id, 2000u + static_cast<ParamID>(d));
+        EXPECT_EQ(narrow(info.title), displays[d]);
+        EXPECT_EQ(info.flags, ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden) << displays[d];
+    }
 }
 
 // Every parameter at several values: the text is the VST 2 build's display

@@ -1,7 +1,6 @@
 // The processor tells the host (and through it the controller) about the
 // values the engine sets itself, and leaves the host's own values alone.
-#include <algorithm>
-
+// (The status displays it reports with them are left out here.)
 #include "plugin/engine/parameters.h"
 #include "plugin/vst3/parameter_layout.h"
 #include "tests/plugin/vst3/vst3_twin.h"
@@ -12,18 +11,7 @@ namespace {
 
 using vst3host::HandlerCall;
 
-class ReportedChanges : public Vst3Twin {
-protected:
-    std::vector<::vst3::ParamID> reportedIds() const {
-        std::vector<::vst3::ParamID> ids;
-        for (const auto& point : vst3->reported) {
-            EXPECT_EQ(point.offset, 0);
-            ids.push_back(point.id);
-        }
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
-};
+using ReportedChanges = Vst3Twin;
 
 TEST_F(ReportedChanges, HostAutomationIsNotEchoedEvenWhereTheEngineRoundsIt) {
     start();
@@ -35,7 +23,7 @@ TEST_F(ReportedChanges, HostAutomationIsNotEchoedEvenWhereTheEngineRoundsIt) {
         setParameter(param::kDlyTime, v);
         setParameter(param::kHiCut, 0.5f);
         block(256);
-        EXPECT_TRUE(vst3->reported.empty());
+        EXPECT_TRUE(reportedParameters().empty());
         expectSameValues("automation");
     }
     EXPECT_NE(vst3->controller->getParamNormalized(param::kDlyTime), 0.20003f);
@@ -46,12 +34,12 @@ TEST_F(ReportedChanges, TheClocksDelayTimeFollowsTheHostsTempo) {
     setParameter(param::kDlyClk, 1.0f);
     block(256);
     // The switch's own value is the host's; the delay time, Num and Den are the engine's.
-    EXPECT_EQ(reportedIds(), (std::vector<::vst3::ParamID>{param::kDlyTime, param::kNum, param::kDen}));
+    EXPECT_EQ(reportedParameters(), (std::vector<::vst3::ParamID>{param::kDlyTime, param::kNum, param::kDen}));
     setTempo(97.0);
     block(256);
-    EXPECT_EQ(reportedIds(), (std::vector<::vst3::ParamID>{param::kDlyTime}));
+    EXPECT_EQ(reportedParameters(), (std::vector<::vst3::ParamID>{param::kDlyTime}));
     block(256);
-    EXPECT_TRUE(vst3->reported.empty());
+    EXPECT_TRUE(reportedParameters().empty());
     expectSameValues("tempo 97");
 }
 
@@ -60,7 +48,7 @@ TEST_F(ReportedChanges, MappedControllersReportTheParametersTheyMove) {
     controlChange(104, 20);  // Mix
     controlChange(106, 80);  // the delay time, finely
     block(256);
-    EXPECT_EQ(reportedIds(), (std::vector<::vst3::ParamID>{param::kMix, param::kDlyTime}));
+    EXPECT_EQ(reportedParameters(), (std::vector<::vst3::ParamID>{param::kMix, param::kDlyTime}));
     expectSameValues("controllers");
 }
 
@@ -78,10 +66,10 @@ TEST_F(ReportedChanges, AProgramSwitchReportsEveryValue) {
     EXPECT_EQ(vst3->handler.calls[0].kind, HandlerCall::kRestart);
     EXPECT_EQ(vst3->handler.calls[0].flags, ::vst3::kParamValuesChanged);
     block(256);
-    EXPECT_EQ(vst3->reported.size(), static_cast<std::size_t>(param::kNumParams));
+    EXPECT_EQ(reportedParameters().size(), static_cast<std::size_t>(param::kNumParams));
     expectSameValues("program 6 at 133 BPM");
     block(256);
-    EXPECT_TRUE(vst3->reported.empty());
+    EXPECT_TRUE(reportedParameters().empty());
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ class ComponentStateTest : public Vst3Twin {
 protected:
     std::vector<double> controllerValues() {
         std::vector<double> values;
-        for (int i = 0; i < kParameterCount; ++i) values.push_back(vst3->controller->getParamNormalized(idAt(i)));
+        for (int i = 0; i < kParameterCount; ++i)
+            if (!displayOf(idAt(i))) values.push_back(vst3->controller->getParamNormalized(idAt(i)));  // displays move
         return values;
     }
 
@@ -118,7 +119,7 @@ TEST_F(ComponentStateTest, BadDataIsRefusedWithNothingChanged) {
         EXPECT_EQ(vst3->setState(c.bytes, &followed), ::vst3::kResultFalse) << c.what;
         EXPECT_EQ(followed, ::vst3::kResultFalse) << c.what;
         block(64);
-        EXPECT_TRUE(vst3->reported.empty()) << c.what;
+        EXPECT_TRUE(reportedParameters().empty()) << c.what;
         EXPECT_EQ(vst3->state(), good) << c.what;
         EXPECT_EQ(controllerValues(), shown) << c.what;
     }

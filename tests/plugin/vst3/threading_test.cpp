@@ -1,9 +1,10 @@
 // The processor's two threads: an audio thread processing (with parameter
 // changes, program switches, mapped controllers and a moving tempo) while the
 // user-interface thread sets states (records and VST 2 banks, handed over to
-// the audio thread) and reads the state and the values. Built with
-// ThreadSanitizer (preset tsan) this shows that what crosses between the
-// threads is safe; everywhere it shows that every state read is whole.
+// the audio thread), reads the state and the values and sends the editor's
+// tempo. Built with ThreadSanitizer (preset tsan) this shows that what
+// crosses between the threads is safe; everywhere it shows that every state
+// read is whole.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -39,6 +40,9 @@ TEST(Vst3Threading, StatesAreSetAndReadWhileTheAudioThreadProcesses) {
         states[i] = stream.bytes();
         states[i][12] = static_cast<unsigned char>(3 + 8 * i);
     }
+    void* obj = nullptr;
+    ASSERT_EQ(component->queryInterface(IConnectionPoint::kIid.bytes, &obj), kResultOk);
+    auto* connection = static_cast<IConnectionPoint*>(obj);
     ASSERT_EQ(component->setActive(true), kResultOk);
 
     // Both threads run free, neither waits for the other: on a busy machine
@@ -83,8 +87,13 @@ TEST(Vst3Threading, StatesAreSetAndReadWhileTheAudioThreadProcesses) {
         vst3host::MemoryStream out;
         EXPECT_EQ(component->getState(&out), kResultOk);
         EXPECT_TRUE(state::decode(out.bytes())) << "step " << step;
+        vst3host::Message tempo;
+        tempo.setMessageID("EditorTempo");
+        tempo.getAttributes()->setFloat("value", static_cast<double>(step % 10) / 10.0);
+        EXPECT_EQ(connection->notify(&tempo), kResultOk);
     }
     audio.join();
+    connection->release();
 
     EXPECT_EQ(component->setActive(false), kResultOk);
 }

@@ -116,6 +116,16 @@ void Vst3Twin::expectSameOutput(const std::string& context) const {
     }
 }
 
+std::vector<::vst3::ParamID> Vst3Twin::reportedParameters() const {
+    std::vector<::vst3::ParamID> ids;
+    for (const auto& point : vst3->reported) {
+        EXPECT_EQ(point.offset, 0);
+        if (!displayOf(point.id)) ids.push_back(point.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 void Vst3Twin::expectSameValues(const std::string& context) {
     for (int i = 0; i < param::kNumParams; ++i)
         EXPECT_EQ(vst3->controller->getParamNormalized(static_cast<::vst3::ParamID>(i)),

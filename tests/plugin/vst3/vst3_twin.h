@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ protected:
     void expectSameOutput(const std::string& context) const;
     // The controller's values are the VST 2 build's getParameter answers.
     void expectSameValues(const std::string& context);
+    // The IDs the last block reported, sorted, but for the status displays'.
+    std::vector<::vst3::ParamID> reportedParameters() const;
 
     vst3host::Vst3Module module{vst3host::corvaneBundlePath()};
     std::optional<vst3host::Vst3Plugin> vst3;
