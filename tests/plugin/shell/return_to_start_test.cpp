@@ -121,7 +121,9 @@ void resume(FuzzEffect& effect) { effect.dispatch(effMainsChanged, 0, 1, nullptr
 // non-factory program left current; nothing processed.
 void programsAndRenames(FuzzEffect& effect) {
     for (int p = 0; p < corvane::kNumPrograms; ++p) {
-        renameProgram(effect, (p * 7) % corvane::kNumPrograms, "scrambled " + std::to_string(p));
+        std::string name = "scrambled ";
+        name += std::to_string(p);  // (a literal + string&& trips a false -Wrestrict in g++ 12 at -O3)
+        renameProgram(effect, (p * 7) % corvane::kNumPrograms, name);
         for (int i = 0; i < param::kNumParams; ++i)
             effect.setParameter(i, static_cast<float>((i * 37 + p * 11) % 100) / 99.0f);
     }
