@@ -23,8 +23,8 @@ constexpr int kControllerSteps = 127;
 // and Den their note lists; the delay time moves in whole milliseconds but
 // is continuous for the host, like its VST 2 float step.
 int effectSteps(int index) {
-    const ParameterSpec& spec = kParameters[static_cast<std::size_t>(index)];
-    return spec.kind == ParameterKind::Continuous ? 0 : spec.positions - 1;
+    const ParameterSpec& facts = kParameters[static_cast<std::size_t>(index)];
+    return facts.kind == ParameterKind::Continuous ? 0 : facts.positions - 1;
 }
 
 int stepsOf(ParamID id) {
@@ -78,12 +78,12 @@ void describe(int listIndex, double defaultValue, ParameterInfo& info) {
     info.stepCount = stepsOf(info.id);
     info.unitId = ::vst3::kRootUnitId;
     if (isEffectParameter(info.id)) {
-        const ParameterSpec& spec = kParameters[info.id];
-        copyText(spec.name, info.title);
-        copyText(spec.name, info.shortTitle);
-        copyText(spec.label ? spec.label : "", info.units);
+        const ParameterSpec& facts = kParameters[info.id];
+        copyText(facts.name, info.title);
+        copyText(facts.name, info.shortTitle);
+        copyText(facts.label ? facts.label : "", info.units);
         info.defaultNormalizedValue = defaultValue;
-        info.flags = ParameterInfo::kCanAutomate | (spec.kind == ParameterKind::Index ? ParameterInfo::kIsList : 0);
+        info.flags = ParameterInfo::kCanAutomate | (facts.kind == ParameterKind::Index ? ParameterInfo::kIsList : 0);
     } else if (info.id == kProgramId) {
         copyText("Program", info.title);
         copyText("Program", info.shortTitle);

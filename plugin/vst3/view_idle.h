@@ -42,12 +42,12 @@ private:
     static void CALLBACK onTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
     HWND window_ = nullptr;
 #else
-    // The run loop's handlers: parts of this object, whose counts only count
+    // The run loop's handlers: members of this object, whose counts only count
     // (the run loop holds them from registration until stop()).
     template <class Handler>
-    class Part : public Handler {
+    class MemberHandler : public Handler {
     public:
-        explicit Part(ViewIdle& owner) : owner_(owner) {}
+        explicit MemberHandler(ViewIdle& owner) : owner_(owner) {}
         tresult VST3_CALL queryInterface(const char* iid, void** obj) override {
             return queryInterfaceOf<Handler>(this, iid, obj);
         }
@@ -55,20 +55,20 @@ private:
         uint32 VST3_CALL release() override { return refs_.drop(); }
 
     protected:
-        ~Part() = default;
+        ~MemberHandler() = default;
         ViewIdle& owner_;
 
     private:
         RefCount refs_;
     };
-    class Timer final : public Part<linux_ui::ITimerHandler> {
+    class Timer final : public MemberHandler<linux_ui::ITimerHandler> {
     public:
-        using Part::Part;
+        using MemberHandler::MemberHandler;
         void VST3_CALL onTimer() override { owner_.editor_.idle(); }
     };
-    class Events final : public Part<linux_ui::IEventHandler> {
+    class Events final : public MemberHandler<linux_ui::IEventHandler> {
     public:
-        using Part::Part;
+        using MemberHandler::MemberHandler;
         void VST3_CALL onFDIsSet(int fd) override;
     };
 

@@ -16,7 +16,7 @@ namespace corvane {
 
 class TapeTransport {
 public:
-    // 3.2 s of tape and one sample more at the sample rate of `spec`, cleared; the
+    // 3.2 s of tape and one sample more at the prepared sample rate, cleared; the
     // heads' ring is all of it, written from its start. May allocate: never
     // from the audio thread.
     void prepare(const ProcessSpec& spec, TapeHeads& heads);
