@@ -122,12 +122,11 @@ void PluginHost::LoadSteps(const char* path, vst2::PluginEntryProc linkedEntry) 
     if (loaded_ || module_) Unload();
 
     CopyText(pluginPath_, path ? path : "", kPathSize);
+    effect_.store(nullptr);
     if (linkedEntry) {
-        effect_.store(nullptr);
         entryPoint_ = linkedEntry;
     } else {
         module_ = system::OpenModule(pluginPath_);
-        effect_.store(nullptr);
         if (!module_) return;
         entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "main"));
         if (!entryPoint_) entryPoint_ = reinterpret_cast<vst2::PluginEntryProc>(system::FindExport(module_, "Main"));
